@@ -1,0 +1,51 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace eng {
+namespace {
+
+std::function<void(const std::string&)>& sink() {
+    static std::function<void(const std::string&)> s;
+    return s;
+}
+bool g_toStderr = true;
+
+void emit(const char* tag, const char* fmt, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string line;
+    if (tag) line = std::string(tag) + ": ";
+    if (n > 0) {
+        std::vector<char> buf(static_cast<size_t>(n) + 1);
+        std::vsnprintf(buf.data(), buf.size(), fmt, args);
+        line.append(buf.data(), static_cast<size_t>(n));
+    }
+    if (g_toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (sink()) sink()(line);
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(nullptr, fmt, args);
+    va_end(args);
+}
+
+void logTagged(const char* tag, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(tag, fmt, args);
+    va_end(args);
+}
+
+void setLogSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
+void setLogToStderr(bool on) { g_toStderr = on; }
+
+}  // namespace eng
