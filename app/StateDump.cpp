@@ -1,0 +1,5 @@
+#include "app/StateDump.h"
+
+namespace app {
+nlohmann::json dumpGameState() { return nlohmann::json::object(); }
+}

@@ -1,0 +1,112 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+namespace eng {
+
+ActionManager& ActionManager::get() {
+    // Never destroyed: nodes released at exit still unregister from it.
+    static ActionManager* m = new ActionManager;
+    return *m;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    auto [it, inserted] = targets_.try_emplace(target);
+    if (inserted) {
+        it->second.paused = paused;
+        order_.push_back(target);
+    }
+    it->second.actions.emplace_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    auto it = targets_.find(action->getTarget());
+    if (it == targets_.end()) return;
+    for (auto& a : it->second.actions) {
+        if (a.get() == action) {
+            RefPtr<Action> keep = a;
+            a = nullptr;
+            keep->stop();
+            break;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    std::vector<RefPtr<Action>> taken;
+    taken.swap(it->second.actions);
+    if (updating_ != target) {
+        targets_.erase(it);
+        order_.erase(std::remove(order_.begin(), order_.end(), target), order_.end());
+    }
+    for (auto& a : taken)
+        if (a) a->stop();
+}
+
+int ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return 0;
+    return static_cast<int>(std::count_if(it->second.actions.begin(), it->second.actions.end(),
+                                          [](const RefPtr<Action>& a) { return bool(a); }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (auto it = targets_.find(target); it != targets_.end()) it->second.paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (auto it = targets_.find(target); it != targets_.end()) it->second.paused = false;
+}
+
+void ActionManager::removeAll() {
+    auto targets = order_;
+    for (Node* t : targets) removeAllActionsFromTarget(t);
+    targets_.clear();
+    order_.clear();
+}
+
+void ActionManager::compact(Entry& e) {
+    e.actions.erase(std::remove(e.actions.begin(), e.actions.end(), RefPtr<Action>()),
+                    e.actions.end());
+}
+
+void ActionManager::update(float dt) {
+    // Actions may add or remove actions (their own target's or others') while they run: walk a
+    // snapshot of the targets and index the action lists, which only grow or get null slots.
+    std::vector<Node*> targets = order_;
+    for (Node* target : targets) {
+        auto it = targets_.find(target);
+        if (it == targets_.end() || it->second.paused) continue;
+        updating_ = target;
+        for (size_t i = 0; i < it->second.actions.size(); ++i) {
+            RefPtr<Action> action = it->second.actions[i];
+            if (!action) continue;
+            action->step(dt);
+            // The step may have removed the whole target.
+            it = targets_.find(target);
+            if (it == targets_.end()) break;
+            if (i < it->second.actions.size() && it->second.actions[i] == action &&
+                action->isDone()) {
+                it->second.actions[i] = nullptr;
+                action->stop();
+                it = targets_.find(target);
+                if (it == targets_.end()) break;
+            }
+        }
+        updating_ = nullptr;
+        it = targets_.find(target);
+        if (it == targets_.end()) continue;
+        compact(it->second);
+        if (it->second.actions.empty()) {
+            targets_.erase(it);
+            order_.erase(std::remove(order_.begin(), order_.end(), target), order_.end());
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+// Runs the actions of every node: steps them once per frame, in the order they were added,
+// and removes them when done. Actions of a node that is not in the running scene wait (paused).
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/actions/Action.h"
+
+namespace eng {
+
+class ActionManager {
+public:
+    static ActionManager& get();
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    int numberOfRunningActionsInTarget(Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    void removeAll();
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        std::vector<RefPtr<Action>> actions;  // a removed action leaves a null slot until compacted
+        bool paused = false;
+    };
+    void compact(Entry& e);
+
+    std::unordered_map<Node*, Entry> targets_;
+    std::vector<Node*> order_;  // targets in order of their first action, for a stable update order
+    Node* updating_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+// The director: runs the scene, advances the game clock in fixed 1/60 s frames, ticks actions
+// and schedules, renders the frame and drains the autorelease pool. One per process.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/input/Touch.h"
+
+namespace eng {
+
+class Canvas;
+class Image;
+class Platform;
+class Scene;
+class View;
+
+// Something the platform draws over the game's scene (ads, prompts): never part of the scene
+// graph and never in a render target. It may take touches before the game sees them.
+class Overlay {
+public:
+    virtual ~Overlay() = default;
+    virtual void draw(Canvas& canvas) = 0;  // canvas pixels are design points, y down
+    // True when the overlay takes the touch (the game does not see it).
+    virtual bool handleTouch(Event::Type type, Vec2 glPoint) { return false; }
+};
+
+class Director {
+public:
+    static Director& get();
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+
+    // --- scenes ------------------------------------------------------------------------------
+    // Both take effect at the end of the current (or next) frame's tick, before drawing.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+
+    // --- view and sizes -------------------------------------------------------------------------
+    void setPlatform(Platform* platform) { platform_ = platform; }
+    Platform* getPlatform() const { return platform_; }
+    void setView(View* view);
+    View* getView() const { return view_.get(); }
+    Size getWinSize() const;       // design points
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+    Vec2 convertToGL(Vec2 view) const { return Touch::toGL(view); }
+    Vec2 convertToUI(Vec2 gl) const { return Touch::toView(gl); }
+
+    // --- loop ------------------------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+    bool isDisplayStats() const { return stats_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setRenderEnabled(bool on) { render_ = on; }
+    bool isRenderEnabled() const { return render_; }
+
+    // One frame: tick, switch scenes, draw (when enabled), after-frame work, drain the pool.
+    // Does nothing while the animation is stopped.
+    void mainLoop();
+    uint64_t getTotalFrames() const { return frames_; }
+    double getTotalTime() const { return static_cast<double>(frames_) * kFrameTime; }
+
+    // Runs once after the current frame is drawn (render-target saves).
+    void runAfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
+
+    void addOverlay(Overlay* overlay);
+    void removeOverlay(Overlay* overlay);
+    // Called by the view for every touch: overlays first, then the event dispatcher.
+    void handleTouch(Event::Type type, Touch* touch);
+
+    // The last drawn frame, 768 x 1024 premultiplied.
+    const Image& frame() const;
+    // Draws the running scene and the overlays into the frame now.
+    void render();
+
+    // Ends the running scene and forgets every scene, action, schedule, listener and overlay
+    // (tests start from here).
+    void reset();
+
+private:
+    Director();
+    void applyPendingScene();
+
+    RefPtr<Scene> running_;
+    RefPtr<Scene> pending_;
+    RefPtr<View> view_;
+    Platform* platform_ = nullptr;
+    std::unique_ptr<Image> frame_;
+    std::vector<Overlay*> overlays_;
+    std::vector<std::function<void()>> afterFrame_;
+    double interval_ = 1.0 / 60.0;
+    uint64_t frames_ = 0;
+    bool animating_ = true;
+    bool render_ = true;
+    bool stats_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#include "engine/core/Sprite.h"
+
+#include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
+
+namespace eng {
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::~Sprite() = default;
+
+Sprite* Sprite::create() { return createWith<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& file) {
+    Sprite* s = create();
+    if (s) s->setTexture(file);
+    return s;
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    Sprite* s = create();
+    if (s) s->setSpriteFrame(file, rect);
+    return s;
+}
+
+void Sprite::setTexture(const std::string& file) {
+    file_ = file;
+    image_ = PictureCache::get().get(file);
+    rect_ = Rect(0, 0, static_cast<float>(image_->width()), static_cast<float>(image_->height()));
+    setContentSize(rect_.size);
+}
+
+void Sprite::setSpriteFrame(const std::string& file, const Rect& rect) {
+    file_ = file;
+    image_ = PictureCache::get().get(file);
+    rect_ = rect;
+    setContentSize(rect_.size);
+}
+
+void Sprite::draw(const DrawContext& ctx) {
+    if (!ctx.canvas || !image_ || image_->empty() || ctx.opacity == 0) return;
+    float w = rect_.size.width, h = rect_.size.height, rx = rect_.origin.x, ry = rect_.origin.y;
+    // Picture pixels (x right, y down) -> node space (y up, the rectangle's bottom-left at the
+    // origin), mirrored about the vertical centre line when flipped.
+    Affine pixelsToNode = flippedX_ ? Affine{-1, 0, 0, -1, w + rx, h + ry}
+                                    : Affine{1, 0, 0, -1, -rx, h + ry};
+    ctx.canvas->drawImage(*image_, rect_, ctx.toTarget * pixelsToNode, ctx.opacity, blend_, color_);
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#include "engine/core/View.h"
+
+#include "engine/core/Director.h"
+
+namespace eng {
+namespace {
+ContextAttributes g_attributes;
+}
+
+View* View::create(const std::string& name) {
+    Platform* platform = Director::get().getPlatform();
+    if (!platform) return nullptr;
+    auto* v = makeAutoreleased<View>(name, platform);
+    if (v) platform->setViewName(name);
+    return v;
+}
+
+void View::setContextAttributes(const ContextAttributes& a) { g_attributes = a; }
+ContextAttributes View::getContextAttributes() { return g_attributes; }
+
+Size View::getFrameSize() const { return platform_ ? platform_->frameSize() : Size{}; }
+
+void View::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
+    if (w > 0 && h > 0) design_ = {w, h};
+    policy_ = policy;
+}
+
+Vec2 View::frameToView(Vec2 px) const {
+    Size f = getFrameSize();
+    if (f.width <= 0 || f.height <= 0) return px;
+    return {px.x * design_.width / f.width, px.y * design_.height / f.height};
+}
+
+void View::handle(Event::Type type, int id, Vec2 px) {
+    Vec2 p = frameToView(px);
+    if (type == Event::Type::Began) {
+        // A new touch replaces one that never ended (single touch).
+        touch_ = makeAutoreleased<Touch>(id, p);
+    } else {
+        if (!touch_ || touch_->getId() != id) return;
+        touch_->moveTo(p);
+    }
+    RefPtr<Touch> t = touch_;
+    if (type == Event::Type::Ended || type == Event::Type::Cancelled) touch_ = nullptr;
+    Director::get().handleTouch(type, t.get());
+}
+
+void View::handleTouchBegan(int id, Vec2 px) { handle(Event::Type::Began, id, px); }
+void View::handleTouchMoved(int id, Vec2 px) { handle(Event::Type::Moved, id, px); }
+void View::handleTouchEnded(int id, Vec2 px) { handle(Event::Type::Ended, id, px); }
+void View::handleTouchCancelled(int id, Vec2 px) { handle(Event::Type::Cancelled, id, px); }
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+// The desktop window (SDL2): a resizable 3:4 window that fits the screen and shows the game's
+// 768 x 1024 frame stretched over it. Mouse and touch screen both act as the single touch.
+#pragma once
+
+#include <string>
+
+#include "engine/core/View.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class SdlWindow : public Platform {
+public:
+    // Frame size override in pixels (0 x 0 = the window's own pixel size).
+    explicit SdlWindow(Size frameOverride);
+    ~SdlWindow() override;
+    // False (with a reason) when there is no display or SDL cannot make a window.
+    bool open(std::string& error);
+
+    Size frameSize() const override;
+    void setViewName(const std::string& name) override;
+    void present(const Image& frame) override;
+
+    // Runs until the window closes: events, one game frame per animation interval, drawing.
+    void runLoop();
+
+private:
+    void handleEvents(bool& quit);
+    Vec2 windowToFrame(float x, float y) const;
+
+    Size override_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool mouseDown_ = false;
+    bool minimized_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace host {
+
+const char* usage() {
+    return "usage: frostella [--headless] [--no-render] [--script FILE|-] [--seed N] [--frame WxH]\n"
+           "                 [--data-dir DIR] [--content DIR] [--journal FILE] [--ads FILE] [--demo] [--help]\n"
+           "  --headless      no window; game time runs as fast as the CPU allows\n"
+           "  --no-render     headless: do not draw frames (a shot still draws the current one)\n"
+           "  --script FILE   run script commands from FILE (- = standard input), then exit\n"
+           "  --seed N        seed of the game's random source (default 1)\n"
+           "  --frame WxH     frame size in pixels, e.g. 640x1136\n"
+           "  --data-dir DIR  writable directory (store, screenshots)\n"
+           "  --content DIR   content directory (pictures, sounds, ...)\n"
+           "  --journal FILE  write every platform call as one JSON line to FILE\n"
+           "  --ads FILE      ad network configuration (default: no placement ever fills)\n"
+           "  --demo          headless: run the built-in demo and save screenshots\n";
+}
+
+namespace {
+bool parseFrame(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    auto num = [](const std::string& t, int& out) {
+        if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::atoi(t.c_str());
+        return out >= 1 && out <= 16384;
+    };
+    return num(s.substr(0, x), w) && num(s.substr(x + 1), h);
+}
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--no-render") o.noRender = true;
+        else if (a == "--demo") o.demo = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--content") { if (!value(o.contentDir)) return std::nullopt; }
+        else if (a == "--journal") { if (!value(o.journal)) return std::nullopt; }
+        else if (a == "--ads") { if (!value(o.ads)) return std::nullopt; }
+        else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            errno = 0;
+            char* end = nullptr;
+            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || errno || v[0] == '-') {
+                error = "--seed takes a whole number, not " + v;
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else if (a == "--frame") {
+            if (!value(v)) return std::nullopt;
+            if (!parseFrame(v, o.frameW, o.frameH)) {
+                error = "--frame takes WxH in pixels (1 to 16384 each), not " + v;
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if ((o.noRender || o.demo) && !o.headless && o.script.empty()) o.headless = true;
+    if (!o.script.empty()) o.headless = true;
+    return o;
+}
+
+}  // namespace host

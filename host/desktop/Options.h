@@ -1,0 +1,29 @@
+// Command line of the desktop host.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    bool noRender = false;
+    bool demo = false;
+    bool help = false;
+    std::string script;        // file, "-" for standard input, empty for none
+    std::optional<uint64_t> seed;
+    int frameW = 0, frameH = 0;  // 0 = the window's own size (headless: 768 x 1024)
+    std::string dataDir;
+    std::string contentDir;
+    std::string journal;
+    std::string ads;           // ad network configuration file
+};
+
+// Parses argv; on a bad command line returns nullopt and sets error.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+}  // namespace host

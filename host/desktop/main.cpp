@@ -1,0 +1,122 @@
+// The desktop host: plays the Android host's part. It sets up the platform (an SDL window, or
+// the headless runner), calls the game's native entry, launches the application and drives the
+// engine.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Options.h"
+#include "app/NativeEntry.h"
+#include "app/StateDump.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/null/NullAudio.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Journal.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/headless/ScriptRunner.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace {
+
+// The demo: the title, a girl chosen, the hub, an activity; a screenshot of each.
+std::string demoScript(const std::string& dir) {
+    std::ostringstream s;
+    s << "wait 4\nshot " << dir << "/1-title.png\n"
+      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n"
+      << "tap 207 316\nwait 3\nshot " << dir << "/3-activity.png\n";
+    return s.str();
+}
+
+int runHeadless(const host::Options& o) {
+    eng::ScriptRunner runner;
+    runner.setStateProvider([] { return app::dumpGameState(); });
+    if (o.demo && o.script.empty()) {
+        std::string dir = eng::FileUtils::get().writablePath("demo");
+        eng::FileUtils::makeDirs(dir);
+        std::istringstream in(demoScript(dir));
+        if (!runner.run(in, "demo")) return 2;
+        std::cout << "frostella: headless demo screenshots are in " << dir << std::endl;
+        return 0;
+    }
+    if (o.script.empty()) {
+        std::cerr << "frostella: --headless needs --script FILE (or --demo)\n";
+        return 2;
+    }
+    if (o.script == "-") return runner.run(std::cin, "stdin") ? 0 : 2;
+    std::ifstream in(o.script);
+    if (!in) {
+        std::cerr << "frostella: cannot read script " << o.script << "\n";
+        return 2;
+    }
+    return runner.run(in, o.script) ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = host::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!parsed) {
+        std::cerr << "frostella: " << error << "\n" << host::usage();
+        return 2;
+    }
+    host::Options o = *parsed;
+    if (o.help) {
+        std::cout << host::usage();
+        return 0;
+    }
+
+    auto& files = eng::FileUtils::get();
+    if (!o.contentDir.empty()) files.setContentDir(o.contentDir);
+    if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
+    eng::Random::get().seed(o.seed.value_or(1));
+    if (!o.journal.empty() && !eng::Journal::get().open(o.journal)) {
+        std::cerr << "frostella: cannot write journal " << o.journal << "\n";
+        return 2;
+    }
+    eng::setLogSink([](const std::string& line) { eng::Journal::get().write("log", {{"text", line}}); });
+
+    eng::Size frame{static_cast<float>(o.frameW), static_cast<float>(o.frameH)};
+    std::unique_ptr<eng::SdlWindow> window;
+    if (!o.headless) {
+        window = std::make_unique<eng::SdlWindow>(frame);
+        if (!window->open(error)) {
+            std::cerr << "frostella: no display (" << error << "); running the headless demo instead\n";
+            window.reset();
+            o.headless = true;
+            o.demo = true;
+        }
+    }
+    std::unique_ptr<eng::HeadlessPlatform> headless;
+    if (o.headless) {
+        if (frame.width <= 0) frame = {eng::kDesignWidth, eng::kDesignHeight};
+        headless = std::make_unique<eng::HeadlessPlatform>(frame);
+        eng::Director::get().setPlatform(headless.get());
+        eng::Director::get().setRenderEnabled(!o.noRender);
+        eng::Audio::get().setBackend(std::make_unique<eng::NullAudio>());
+    } else {
+        eng::Director::get().setPlatform(window.get());
+        eng::Audio::get().setBackend(eng::SdlAudio::createOrNull());
+    }
+
+    app::setHostOptions({o.ads});
+    frostella_app_init(nullptr);
+    eng::Application* application = eng::Application::getInstance();
+    if (!application) {
+        std::cerr << "frostella: the native entry created no application\n";
+        return 1;
+    }
+    application->initGLContextAttrs();
+    application->applicationDidFinishLaunching();
+
+    int rc = 0;
+    if (o.headless) rc = runHeadless(o);
+    else window->runLoop();
+    eng::Journal::get().close();
+    return rc;
+}

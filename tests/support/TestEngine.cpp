@@ -1,0 +1,79 @@
+#include "support/TestEngine.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Journal.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/View.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/headless/ScriptRunner.h"
+
+namespace test {
+
+std::string makeTempDir(const std::string& prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    char* made = mkdtemp(tmpl.data());
+    return made ? std::string(made) : std::string();
+}
+
+TestEngine::TestEngine(eng::Size frame, bool render) {
+    auto& d = eng::Director::get();
+    d.reset();
+    platform_ = std::make_unique<eng::HeadlessPlatform>(frame);
+    d.setPlatform(platform_.get());
+    d.setView(eng::View::create("Frostella"));
+    d.setRenderEnabled(render);
+    dataDir_ = makeTempDir("frostella-test");
+    eng::FileUtils::get().setWritableDir(dataDir_);
+    eng::Random::get().seed(1);
+    eng::setLogToStderr(false);
+    eng::Journal::get().setCapture(true);
+    eng::Journal::get().clearCaptured();
+}
+
+TestEngine::~TestEngine() {
+    auto& d = eng::Director::get();
+    d.reset();
+    d.setPlatform(nullptr);
+    eng::Journal::get().setCapture(false);
+    eng::Journal::get().clearCaptured();
+    eng::setLogToStderr(true);
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+}
+
+void TestEngine::frames(long n) { eng::ScriptRunner::frames(n); }
+
+namespace {
+eng::Vec2 toFrame(float x, float y) {
+    auto* view = eng::Director::get().getView();
+    eng::Size f = view->getFrameSize();
+    return {x * f.width / eng::kDesignWidth, (eng::kDesignHeight - y) * f.height / eng::kDesignHeight};
+}
+}  // namespace
+
+void TestEngine::down(float x, float y) { eng::Director::get().getView()->handleTouchBegan(0, toFrame(x, y)); }
+void TestEngine::move(float x, float y) { eng::Director::get().getView()->handleTouchMoved(0, toFrame(x, y)); }
+void TestEngine::up(float x, float y) { eng::Director::get().getView()->handleTouchEnded(0, toFrame(x, y)); }
+void TestEngine::tap(float x, float y) {
+    down(x, y);
+    frames(1);
+    up(x, y);
+}
+
+std::vector<nlohmann::json> TestEngine::journal(const std::string& kind) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : eng::Journal::get().captured())
+        if (kind.empty() || e["kind"] == kind) out.push_back(e);
+    return out;
+}
+
+void TestEngine::clearJournal() { eng::Journal::get().clearCaptured(); }
+
+}  // namespace test
