@@ -8,6 +8,8 @@
 #include <numbers>
 #include <typeinfo>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"

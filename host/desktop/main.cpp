@@ -9,8 +9,6 @@
 #include "app/NativeEntry.h"
 #include "app/StateDump.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/null/NullAudio.h"
-#include "engine/audio/sdl/SdlAudio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
@@ -98,10 +96,10 @@ int main(int argc, char** argv) {
         headless = std::make_unique<eng::HeadlessPlatform>(frame);
         eng::Director::get().setPlatform(headless.get());
         eng::Director::get().setRenderEnabled(!o.noRender);
-        eng::Audio::get().setBackend(std::make_unique<eng::NullAudio>());
+        eng::Audio::get().setBackend(eng::makeAudioBackend(false));
     } else {
         eng::Director::get().setPlatform(window.get());
-        eng::Audio::get().setBackend(eng::SdlAudio::createOrNull());
+        eng::Audio::get().setBackend(eng::makeAudioBackend(true));
     }
 
     app::setHostOptions({o.ads});

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -163,8 +164,12 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error) {
             return false;
         }
         if (!Director::get().isRenderEnabled()) Director::get().render();
-        if (!writePng(Director::get().frame(), file)) {
-            error = "cannot write " + file;
+        // A shot is the runner's, not the game's: written without a journal line.
+        std::vector<uint8_t> png;
+        std::string why;
+        if (!encodePng(Director::get().frame(), 1, &png, &why) ||
+            !FileUtils::writeFileAtomic(file, png.data(), png.size())) {
+            error = "cannot write " + file + (why.empty() ? "" : ": " + why);
             return false;
         }
     } else if (cmd == "dump") {
