@@ -141,17 +141,19 @@ public:
     // The scene this node is in, or null.
     Scene* getScene() const;
 
-protected:
     Node();
     ~Node() override;
+
+protected:
     virtual bool init() { return true; }
 
     template <class T, class... A>
     static T* createWith(A&&... args) {
         T* n = new (std::nothrow) T(std::forward<A>(args)...);
         if (!n) return nullptr;
-        if (!n->init()) {
-            delete n;
+        // Through the base, so a protected init() of T is reachable; release() frees it.
+        if (!static_cast<Node*>(n)->init()) {
+            n->release();
             return nullptr;
         }
         n->autorelease();

@@ -36,7 +36,6 @@ public:
     std::string pictureName() const override { return file_; }
     void draw(const DrawContext& ctx) override;
 
-protected:
     Sprite();
     ~Sprite() override;
 

@@ -6,6 +6,7 @@
 #include "engine/base/Journal.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace eng {
 
