@@ -125,7 +125,8 @@ public:
     // Draws this node (only itself) with the given context. Children are handled by visit().
     virtual void draw(const DrawContext& ctx) {}
     // Draws this node and its visible children in z-order (z < 0 behind, others in front).
-    void visit(const DrawContext& parentCtx);
+    // Virtual so that a container can wrap its children's drawing (a scroll view's clip).
+    virtual void visit(const DrawContext& parentCtx);
     // The node's type for inspection ("Node", "Sprite", ...).
     virtual const char* typeName() const { return "Node"; }
     // The most derived class name (a screen's class for a screen's layer).
@@ -146,6 +147,9 @@ public:
 
 protected:
     virtual bool init() { return true; }
+    // Where every addChild overload puts the child (tag or name already set). A container that
+    // keeps its children in an inner node (a scroll view) forwards them there.
+    virtual void insertChild(Node* child, int z);
 
     template <class T, class... A>
     static T* createWith(A&&... args) {
@@ -161,7 +165,6 @@ protected:
     }
 
 private:
-    void insertChild(Node* child, int z);
     void detachChild(size_t index, bool cleanup);
 
     Node* parent_ = nullptr;
