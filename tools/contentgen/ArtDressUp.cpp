@@ -1,0 +1,7 @@
+#include "tools/contentgen/Style.h"
+
+namespace gen {
+
+void addDressUpPictures(PictureList&) {}
+
+}  // namespace gen

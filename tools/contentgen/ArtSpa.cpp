@@ -1,0 +1,7 @@
+#include "tools/contentgen/Style.h"
+
+namespace gen {
+
+void addSpaPictures(PictureList&) {}
+
+}  // namespace gen

@@ -1,0 +1,53 @@
+// The content generator's parts: every module adds its pictures to one list, which main draws
+// on worker threads; particles, skeletons and sounds write their own files.
+#pragma once
+
+#include "tools/contentgen/Canvas.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+struct PictureJob {
+    std::string name;
+    int width = 0, height = 0;
+    std::function<void(Canvas&)> draw;
+};
+using PictureList = std::vector<PictureJob>;
+
+void addTitlePictures(PictureList& out);      // title screen, hub, settings overlay
+void addParticleTextures(PictureList& out);
+void addSpaPictures(PictureList& out);
+void addMakeupPictures(PictureList& out);
+void addDressUpPictures(PictureList& out);
+void addGiftPictures(PictureList& out);
+
+// Each returns false after printing what went wrong.
+bool writeParticles(const std::string& outDir);
+bool writeSkeletons(const std::string& outDir);
+bool writeSounds(const std::string& outDir, const std::string& workDir, int jobs);
+
+// Reads the generated pictures back from contentDir and lays them out with their names, followed
+// by the composed previews. filter: only names containing it ("" for all).
+bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
+                       const std::string& filter, bool previewsOnly);
+
+// Deterministic random numbers: splitmix64 seeded from a name, so every picture draws the same
+// whatever thread or order it runs in.
+class Rng {
+public:
+    explicit Rng(const std::string& seed);
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    uint64_t next();
+    double uniform();                        // [0, 1)
+    double range(double lo, double hi);      // [lo, hi)
+    int integer(int lo, int hi);             // [lo, hi]
+
+private:
+    uint64_t state_;
+};
+
+}  // namespace gen
