@@ -60,7 +60,7 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
 std::string Audio::resolve(const std::string& file) {
     std::string path = FileUtils::get().contentPath(file);
     if (FileUtils::exists(path)) return path;
-    if (reportedMissing_.insert(file).second) log("audio: missing sound file %s", path.c_str());
+    if (reportedMissing_.insert(path).second) log("audio: missing sound file %s", path.c_str());
     return {};
 }
 

@@ -64,7 +64,7 @@ public:
 
 private:
     Audio();
-    // The resolved path of a content name, or "" (with one log line per name) when missing.
+    // The resolved path of a content name, or "" (with one log line per path) when missing.
     std::string resolve(const std::string& file);
 
     std::unique_ptr<AudioBackend> backend_;
@@ -73,7 +73,7 @@ private:
     int lastId_ = 0;
     std::string music_;
     std::vector<int> looping_;
-    std::set<std::string> reportedMissing_;
+    std::set<std::string> reportedMissing_;  // resolved paths
 };
 
 }  // namespace eng
