@@ -1,9 +1,34 @@
 #include "app/GameApplication.h"
 
+#include "app/DesignUnits.h"
+#include "app/GameState.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
 #include "engine/core/View.h"
+#include "engine/store/KeyValueStore.h"
+#include "plugins/Ads.h"
+#include "plugins/Rating.h"
+#include "plugins/Social.h"
+#include "screens/main_screen.h"
+
+namespace {
+
+// Only the first launch writes them, each followed by a flush, so "adCounter" keeps counting
+// across launches.
+void writeFirstLaunchKeys() {
+    auto& store = eng::KeyValueStore::get();
+    if (store.getBool("isFirstLaunch", false)) return;
+    store.setBool("isAdAvailable", false);
+    store.flush();
+    store.setBool("isFirstLaunch", true);
+    store.flush();
+    store.setInt("adCounter", 0);
+    store.flush();
+}
+
+}  // namespace
 
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
@@ -11,18 +36,42 @@ GameApplication::~GameApplication() = default;
 void GameApplication::initGLContextAttrs() { eng::View::setContextAttributes({8, 8, 8, 8, 24, 8}); }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    plugin::Social::init();
+    plugin::Rating::init();
+    plugin::Ads::init();
+
     auto& director = eng::Director::get();
     if (!director.getView()) director.setView(eng::View::create("Frostella"));
-    director.getView()->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::ExactFit);
+
+    eng::Audio::get().playMusic("Backround_snowquill.mp3", true);
+    eng::Audio::get().setMusicVolume(0.2f);
+
+    plugin::Ads::cache("home");
+    plugin::Ads::cache("gameover");
+
+    writeFirstLaunchKeys();
+
+    director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
-    // Until the title screen exists: a placeholder scene that proves the loop.
-    auto* scene = eng::Scene::create();
-    auto* layer = eng::Layer::create();
-    scene->addChild(layer);
-    auto* bg = eng::Sprite::create("main_screen_bg.png");
-    bg->setPosition(384, 512);
-    layer->addChild(bg, 1);
-    director.runWithScene(scene);
+
+    // Without a platform there is no view (and no frame): the sizes stay 0.
+    eng::View* view = director.getView();
+    eng::Size frame = view ? view->getFrameSize() : eng::Size{};
+    heightY = frame.height;
+    eng::log("wintrel(tempScreenSize Height %f)", heightY);
+
+    if (view) view->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::ExactFit);
+
+    frame = view ? view->getFrameSize() : eng::Size{};
+    eng::log("Potraint...");
+
+    if (app::isDeviceClassFrame(frame)) {
+        isIphon4 = true;
+        isIphon5 = true;
+    }
+    if (isIphon5) ScaleXY = 0.85f;
+
+    director.runWithScene(main_screen::createScene());
     return true;
 }
 

@@ -1,0 +1,45 @@
+#include "bridge/HostCalls.h"
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/DesktopHost.h"
+#include "engine/base/Journal.h"
+
+namespace bridge {
+namespace {
+std::unique_ptr<HostCalls>& current() {
+    static std::unique_ptr<HostCalls> c;
+    if (!c) c = std::make_unique<DesktopHost>();
+    return c;
+}
+}  // namespace
+
+const char* toString(HostCallResult r) {
+    switch (r) {
+        case HostCallResult::Called: return "called";
+        case HostCallResult::NotFound: return "notFound";
+        case HostCallResult::Failed: return "failed";
+    }
+    return "?";
+}
+
+void setHostCalls(std::unique_ptr<HostCalls> calls) { current() = std::move(calls); }
+HostCalls& hostCalls() { return *current(); }
+
+HostCallResult callHost(const std::string& classPath, const std::string& method,
+                        const std::string& signature, const std::string& text) {
+    HostCallResult r = current()->callStatic(classPath, method, signature, text);
+    eng::Journal::get().write("host", {{"op", "call"},
+                                       {"class", classPath},
+                                       {"method", method},
+                                       {"signature", signature},
+                                       {"arg", text},
+                                       {"result", toString(r)}});
+    return r;
+}
+
+HostCallResult shareScreenShot() {
+    return callHost(kHostActivityClass, kShareMethod, kShareSignature, kScreenShotFile);
+}
+
+}  // namespace bridge

@@ -1,0 +1,46 @@
+// Calls into the host activity: find a static host method by class path, name and signature and
+// call it with one text. On Android this goes through JNI (host/jni/JniHostCalls.h); on the
+// desktop, DesktopHost (bridge/DesktopHost.h) plays the host activity's part.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace bridge {
+
+// The host activity's class, slash-separated, and its share method.
+inline constexpr const char* kHostActivityClass = "org/frostella/game/AppActivity";
+inline constexpr const char* kShareMethod = "ShareImageAndroidJNI";
+inline constexpr const char* kShareSignature = "(Ljava/lang/String;)V";
+// Saved by the settings overlay in the engine's writable directory before the share call.
+inline constexpr const char* kScreenShotFile = "ScreenShot.png";
+
+enum class HostCallResult {
+    Called,    // found and called; it returned normally
+    NotFound,  // no such class, method or signature: nothing was called
+    Failed,    // found, but the call could not be made or the host method failed
+};
+const char* toString(HostCallResult r);
+
+class HostCalls {
+public:
+    virtual ~HostCalls() = default;
+    // classPath is slash-separated ("org/frostella/game/AppActivity"); signature in the JVM's
+    // notation, "(Ljava/lang/String;)V" for one text and no result. Synchronous, main thread.
+    virtual HostCallResult callStatic(const std::string& classPath, const std::string& method,
+                                      const std::string& signature, const std::string& text) = 0;
+};
+
+// The facility in use (a DesktopHost until set). Null sets a fresh DesktopHost.
+void setHostCalls(std::unique_ptr<HostCalls> calls);
+HostCalls& hostCalls();
+
+// The game's way in: journals {"kind":"host","op":"call",...,"result"} and calls.
+HostCallResult callHost(const std::string& classPath, const std::string& method,
+                        const std::string& signature, const std::string& text);
+
+// The share call: hands the bare file name "ScreenShot.png" (never a path) to the host
+// activity's share method. A missing method makes it do nothing.
+HostCallResult shareScreenShot();
+
+}  // namespace bridge

@@ -1,0 +1,131 @@
+#include "plugins/desktop/AdConfig.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace plugin {
+
+const AdPlacementConfig* AdConfig::find(const std::string& name) const {
+    for (const auto& p : placements)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+AdConfig AdConfig::noFill() {
+    using Kind = AdPlacementConfig::Kind;
+    AdConfig c;
+    c.placements = {{"home", Kind::Banner, "desktop-nofill/home"},
+                    {"gameover", Kind::FullScreen, "desktop-nofill/gameover"},
+                    {"rewarded", Kind::Rewarded, "desktop-nofill/rewarded"}};
+    return c;
+}
+
+namespace {
+
+using json = nlohmann::json;
+
+bool number(const json& p, const char* key, double lo, double hi, double& out, std::string& error,
+            const std::string& where) {
+    auto it = p.find(key);
+    if (it == p.end()) return true;
+    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo ||
+        it->get<double>() > hi) {
+        error = where + ": \"" + key + "\" must be a number from " + std::to_string(lo) + " to " +
+                std::to_string(hi);
+        return false;
+    }
+    out = it->get<double>();
+    return true;
+}
+
+bool parsePlacement(const std::string& name, const json& p, AdPlacementConfig& out,
+                    std::string& error) {
+    std::string where = "placement \"" + name + "\"";
+    if (!p.is_object()) {
+        error = where + " must be an object";
+        return false;
+    }
+    out.name = name;
+    std::string kind = p.value("kind", std::string());
+    if (kind == "banner") out.kind = AdPlacementConfig::Kind::Banner;
+    else if (kind == "fullscreen") out.kind = AdPlacementConfig::Kind::FullScreen;
+    else if (kind == "rewarded") out.kind = AdPlacementConfig::Kind::Rewarded;
+    else {
+        error = where + ": \"kind\" must be \"banner\", \"fullscreen\" or \"rewarded\"";
+        return false;
+    }
+    if (p.contains("unitId") && !p["unitId"].is_string()) {
+        error = where + ": \"unitId\" must be a text";
+        return false;
+    }
+    out.unitId = p.value("unitId", std::string());
+    if (p.contains("fills") && !p["fills"].is_boolean()) {
+        error = where + ": \"fills\" must be true or false";
+        return false;
+    }
+    out.fills = p.value("fills", false);
+    double height = out.bannerHeight;
+    if (!number(p, "loadDelay", 0, 3600, out.loadDelay, error, where) ||
+        !number(p, "bannerHeight", 1, 1024, height, error, where) ||
+        !number(p, "amount", -1e9, 1e9, out.amount, error, where))
+        return false;
+    out.bannerHeight = static_cast<float>(height);
+    if (p.contains("currency") && !p["currency"].is_string()) {
+        error = where + ": \"currency\" must be a text";
+        return false;
+    }
+    out.currency = p.value("currency", out.currency);
+    return true;
+}
+
+}  // namespace
+
+std::optional<AdConfig> AdConfig::parse(const std::string& text, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    AdConfig c;
+    // A children's app must never ask for personalised or mature ads: these two are not options.
+    if (doc.contains("childDirected") && doc["childDirected"] != true) {
+        error = "\"childDirected\" must be true (the game is for children)";
+        return std::nullopt;
+    }
+    if (doc.contains("maxAdContentRating") && doc["maxAdContentRating"] != "G") {
+        error = "\"maxAdContentRating\" must be \"G\" (the game is for children)";
+        return std::nullopt;
+    }
+    auto it = doc.find("placements");
+    if (it == doc.end() || !it->is_object()) {
+        error = "\"placements\" must be an object";
+        return std::nullopt;
+    }
+    for (auto& [name, p] : it->items()) {
+        AdPlacementConfig pc;
+        if (!parsePlacement(name, p, pc, error)) return std::nullopt;
+        c.placements.push_back(std::move(pc));
+    }
+    return c;
+}
+
+AdConfig AdConfig::loadOrDefault(const std::string& path) {
+    auto bytes = eng::FileUtils::readFile(path);
+    if (!bytes) {
+        eng::logTagged("ads", "cannot read %s; no placement will fill", path.c_str());
+        return noFill();
+    }
+    std::string error;
+    auto c = parse(std::string(bytes->begin(), bytes->end()), error);
+    if (!c) {
+        eng::logTagged("ads", "%s: %s; no placement will fill", path.c_str(), error.c_str());
+        return noFill();
+    }
+    return *c;
+}
+
+}  // namespace plugin

@@ -1,0 +1,223 @@
+#include "plugins/desktop/DesktopAds.h"
+
+#include <cmath>
+
+#include "app/NativeEntry.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/View.h"
+#include "engine/render/Canvas.h"
+
+namespace plugin {
+
+using Kind = AdPlacementConfig::Kind;
+
+struct DesktopAdNetwork::Placement {
+    AdPlacementConfig config;
+    bool loading = false;
+    bool loaded = false;
+    bool showing = false;
+    std::unique_ptr<eng::Overlay> overlay;
+};
+
+namespace {
+
+constexpr eng::Color4F kPaper{0.94f, 0.95f, 0.98f, 1};
+constexpr eng::Color4F kEdge{0.55f, 0.60f, 0.72f, 1};
+constexpr eng::Color4F kBadge{0.98f, 0.78f, 0.20f, 1};
+constexpr eng::Color4F kFiller{0.78f, 0.82f, 0.90f, 1};
+constexpr eng::Color4F kShade{0.04f, 0.05f, 0.10f, 0.92f};
+constexpr eng::Color4F kCloseMark{0.15f, 0.15f, 0.20f, 1};
+
+// Canvas rectangles are in design points with the origin at the top left.
+eng::Rect fromGL(const eng::Rect& r) {
+    return {r.minX(), eng::kDesignHeight - r.maxY(), r.size.width, r.size.height};
+}
+
+}  // namespace
+
+class DesktopAdNetwork::BannerOverlay : public eng::Overlay {
+public:
+    BannerOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
+
+    void draw(eng::Canvas& c) override {
+        float h = p_.config.bannerHeight;
+        float top = eng::kDesignHeight - h;
+        c.fillRect({0, top, eng::kDesignWidth, h}, kPaper);
+        c.fillRect({0, top, eng::kDesignWidth, 2}, kEdge);
+        c.fillRect({8, top + 8, 34, 18}, kBadge);
+        for (int i = 0; i < 3; ++i)
+            c.fillRect({60, top + 12 + i * h / 4, 420.0f - i * 90, h / 8}, kFiller);
+    }
+
+    bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
+        if (p.y > p_.config.bannerHeight || p.x < 0 || p.x > eng::kDesignWidth) return false;
+        if (type == eng::Event::Type::Ended) net_.leave(p_);
+        return true;
+    }
+
+private:
+    DesktopAdNetwork& net_;
+    Placement& p_;
+};
+
+class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
+public:
+    FullScreenOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
+
+    void draw(eng::Canvas& c) override {
+        c.fillRect({0, 0, eng::kDesignWidth, eng::kDesignHeight}, kShade);
+        c.fillRect({84, 212, 600, 600}, kPaper);
+        c.fillRect({100, 228, 50, 26}, kBadge);
+        for (int i = 0; i < 4; ++i) c.fillRect({134, 330 + i * 110.0f, 500.0f - i * 60, 50}, kFiller);
+        eng::Rect b = fromGL(kCloseButton);
+        c.fillRect(b, kPaper);
+        // An X of small squares along both diagonals.
+        for (int i = 0; i <= 8; ++i) {
+            float d = 8 + i * 4.0f;
+            c.fillRect({b.minX() + d, b.minY() + d, 5, 5}, kCloseMark);
+            c.fillRect({b.maxX() - d - 5, b.minY() + d, 5, 5}, kCloseMark);
+        }
+    }
+
+    // Takes every touch while it is up; a touch that ends on the close button closes it.
+    bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
+        if (type == eng::Event::Type::Ended && kCloseButton.containsPoint(p)) net_.close(p_);
+        return true;
+    }
+
+private:
+    DesktopAdNetwork& net_;
+    Placement& p_;
+};
+
+DesktopAdNetwork::DesktopAdNetwork() : clock_(eng::Node::create()) {}
+
+DesktopAdNetwork::DesktopAdNetwork(AdConfig config)
+    : given_(std::move(config)), clock_(eng::Node::create()) {}
+
+DesktopAdNetwork::~DesktopAdNetwork() {
+    for (auto& p : placements_)
+        if (p->overlay) eng::Director::get().removeOverlay(p->overlay.get());
+    eng::Scheduler::get().unscheduleAll(clock_.get());
+}
+
+void DesktopAdNetwork::init() {
+    if (initialised_) return;
+    initialised_ = true;
+    if (given_) {
+        config_ = *given_;
+    } else {
+        const std::string& path = app::hostOptions().adsConfig;
+        config_ = path.empty() ? AdConfig::noFill() : AdConfig::loadOrDefault(path);
+    }
+    for (const auto& pc : config_.placements) {
+        auto p = std::make_unique<Placement>();
+        p->config = pc;
+        if (pc.kind == Kind::Banner) p->overlay = std::make_unique<BannerOverlay>(*this, *p);
+        else p->overlay = std::make_unique<FullScreenOverlay>(*this, *p);
+        placements_.push_back(std::move(p));
+    }
+    eng::logTagged("ads", "desktop network: %zu placements, child-directed, max rating %s",
+                   placements_.size(), config_.maxAdContentRating.c_str());
+}
+
+DesktopAdNetwork::Placement* DesktopAdNetwork::find(const std::string& name) const {
+    for (auto& p : placements_)
+        if (p->config.name == name) return p.get();
+    return nullptr;
+}
+
+void DesktopAdNetwork::cache(const std::string& name) {
+    if (!initialised_) {
+        eng::logTagged("ads", "cache(%s) before init ignored", name.c_str());
+        return;
+    }
+    Placement* p = find(name);
+    if (!p) {
+        // Reported like a network would: later, on the main thread.
+        eng::Scheduler::get().schedule(
+            clock_.get(), "unknown:" + name,
+            [this, name](float) {
+                if (listener_) listener_->adViewDidFailToReceiveAdWithError(name, "unknown placement");
+            },
+            0, 0, 0, false);
+        return;
+    }
+    if (p->loading || p->loaded) return;
+    p->loading = true;
+    eng::Scheduler::get().schedule(
+        clock_.get(), "load:" + name, [this, p](float) { finishLoad(*p); }, 0, 0,
+        static_cast<float>(p->config.loadDelay), false);
+}
+
+void DesktopAdNetwork::finishLoad(Placement& p) {
+    p.loading = false;
+    p.loaded = p.config.fills;
+    if (!listener_) return;
+    if (p.loaded) listener_->adViewDidReceiveAd(p.config.name);
+    else listener_->adViewDidFailToReceiveAdWithError(p.config.name, "no fill");
+}
+
+void DesktopAdNetwork::show(const std::string& name) {
+    Placement* p = initialised_ ? find(name) : nullptr;
+    if (!p || !p->loaded || p->showing) return;
+    if (p->config.kind == Kind::Banner) {
+        p->showing = true;
+        eng::Director::get().addOverlay(p->overlay.get());
+        return;
+    }
+    for (auto& other : placements_)
+        if (other->showing && other->config.kind != Kind::Banner) return;  // one at a time
+    p->loaded = false;  // a full-screen ad is used up by showing it
+    p->showing = true;
+    if (listener_) listener_->adViewWillPresentScreen(name);
+    eng::Director::get().addOverlay(p->overlay.get());
+}
+
+void DesktopAdNetwork::close(Placement& p) {
+    if (!p.showing) return;
+    const std::string name = p.config.name;
+    if (p.config.kind == Kind::Rewarded && listener_)
+        listener_->reward(name, p.config.currency, p.config.amount);
+    if (listener_) listener_->adViewWillDismissScreen(name);
+    eng::Director::get().removeOverlay(p.overlay.get());
+    p.showing = false;
+    if (listener_) listener_->adViewDidDismissScreen(name);
+}
+
+void DesktopAdNetwork::leave(Placement& p) {
+    if (listener_) listener_->adViewWillLeaveApplication(p.config.name);
+}
+
+bool DesktopAdNetwork::isAvailable(const std::string& name) {
+    Placement* p = find(name);
+    return p && p->loaded;
+}
+
+bool DesktopAdNetwork::isShowing(const std::string& name) const {
+    Placement* p = find(name);
+    return p && p->showing;
+}
+
+int DesktopAdNetwork::bannerHeight() {
+    const Placement* banner = nullptr;
+    for (auto& p : placements_) {
+        if (p->config.kind != Kind::Banner || !p->loaded) continue;
+        if (!banner || (p->showing && !banner->showing)) banner = p.get();
+    }
+    if (!banner) return 0;
+    float points = banner->config.bannerHeight;
+    eng::View* view = eng::Director::get().getView();
+    float frameH = view ? view->getFrameSize().height : 0;
+    float pixels = frameH > 0 ? points * frameH / eng::kDesignHeight : points;
+    return static_cast<int>(std::lround(pixels));
+}
+
+int DesktopAdNetwork::bannerHeightInPixels() { return bannerHeight(); }
+
+std::string DesktopAdNetwork::version() { return "frostella-desktop-ads 1.0"; }
+
+}  // namespace plugin

@@ -1,0 +1,74 @@
+// The desktop ad network: behaves like a real one, in game time and without any network.
+//
+// cache() loads a placement for its configured load delay (game seconds, on the engine's
+// scheduler, so runs replay exactly); then it either becomes available (adViewDidReceiveAd) or
+// reports adViewDidFailToReceiveAdWithError. show() of a placement that is not loaded does
+// nothing. A shown banner is drawn over the bottom of the window by a director overlay, outside
+// the game's scene (so never in a screenshot of it); tapping it reports
+// adViewWillLeaveApplication (nothing is opened). A shown full-screen or rewarded placement
+// covers the window and takes every touch until its close button (kCloseButton) is tapped; it
+// is then used up and must be cached again. Events are delivered on the main thread, from the
+// scheduler or from touch handling.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "plugins/Ads.h"
+#include "plugins/desktop/AdConfig.h"
+
+namespace eng {
+class Node;
+}
+
+namespace plugin {
+
+class DesktopAdNetwork : public AdNetwork {
+public:
+    // The close button of a full-screen ad, in design points (origin bottom left).
+    static constexpr eng::Rect kCloseButton{700, 952, 52, 52};
+
+    // Reads its configuration at init(): app::hostOptions().adsConfig, or the no-fill default.
+    DesktopAdNetwork();
+    // Uses this configuration at init().
+    explicit DesktopAdNetwork(AdConfig config);
+    ~DesktopAdNetwork() override;
+
+    void init() override;
+    void cache(const std::string& placement) override;
+    void show(const std::string& placement) override;
+    bool isAvailable(const std::string& placement) override;
+    // Desktop frames have one pixel per density-independent unit: both give frame pixels.
+    int bannerHeight() override;
+    int bannerHeightInPixels() override;
+    std::string version() override;
+    void setListener(AdListener* listener) override { listener_ = listener; }
+
+    bool isInitialised() const { return initialised_; }
+    const AdConfig& config() const { return config_; }
+    // Whether a placement's ad is on screen now.
+    bool isShowing(const std::string& placement) const;
+
+private:
+    struct Placement;
+    class BannerOverlay;
+    class FullScreenOverlay;
+
+    Placement* find(const std::string& name) const;
+    void finishLoad(Placement& p);
+    void close(Placement& p);
+    void leave(Placement& p);
+
+    std::optional<AdConfig> given_;
+    AdConfig config_;
+    bool initialised_ = false;
+    std::vector<std::unique_ptr<Placement>> placements_;
+    eng::RefPtr<eng::Node> clock_;  // owns the load timers on the scheduler
+    AdListener* listener_ = nullptr;
+};
+
+}  // namespace plugin
