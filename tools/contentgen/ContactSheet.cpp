@@ -209,7 +209,7 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 }  // namespace
 
 bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
-                       const std::string& filter, bool previewsOnly) {
+                       const std::string& filter, bool previewsOnly, double previewScale) {
     Images images(contentDir);
     std::vector<std::string> names;
     if (!previewsOnly)
@@ -228,11 +228,11 @@ bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
 
     const int cols = 12, cellW = 160, cellH = 178, thumb = 150;
     const int gridRows = (static_cast<int>(names.size()) + cols - 1) / cols;
-    const double pscale = 0.5;
+    const double pscale = previewScale;
     const int pw = static_cast<int>(768 * pscale) + 16, ph = static_cast<int>(1024 * pscale) + 30;
-    const int pcols = cols * cellW / pw;
+    const int pcols = std::max(1, std::max(cols * cellW, pw) / pw);
     const int prow = (static_cast<int>(previews.size()) + pcols - 1) / pcols;
-    const int width = cols * cellW, height = gridRows * cellH + prow * ph + 20;
+    const int width = std::max(cols * cellW, pw), height = gridRows * cellH + prow * ph + 20;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.96, 0.97, 1.0);

@@ -33,7 +33,7 @@ bool writeSounds(const std::string& outDir, const std::string& workDir, int jobs
 // Reads the generated pictures back from contentDir and lays them out with their names, followed
 // by the composed previews. filter: only names containing it ("" for all).
 bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
-                       const std::string& filter, bool previewsOnly);
+                       const std::string& filter, bool previewsOnly, double previewScale = 0.5);
 
 // Deterministic random numbers: splitmix64 seeded from a name, so every picture draws the same
 // whatever thread or order it runs in.

@@ -45,6 +45,7 @@ namespace {
 struct Options {
     std::string outDir, workDir, textDir, contactSheet, filter;
     bool previews = false;
+    double previewScale = 0.5;
     int jobs = 0;
 };
 
@@ -63,6 +64,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--contact-sheet") { if (!value(o.contactSheet)) return false; }
         else if (a == "--filter") { if (!value(o.filter)) return false; }
         else if (a == "--previews") { o.previews = true; }
+        else if (a == "--preview-scale") { if (!value(n)) return false; o.previewScale = std::atof(n.c_str()); }
         else if (a == "--jobs") { if (!value(n)) return false; o.jobs = std::atoi(n.c_str()); }
         else return false;
     }
@@ -171,12 +173,14 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: %s --out DIR [--work DIR] [--text DIR] [--jobs N]\n"
-                     "       %s --out DIR --contact-sheet OUT.png [--filter TEXT] [--previews]\n",
+                     "       %s --out DIR --contact-sheet OUT.png [--filter TEXT] [--previews]"
+                     " [--preview-scale K]\n",
                      argv[0], argv[0]);
         return 2;
     }
     if (!o.contactSheet.empty())
-        return gen::writeContactSheet(o.outDir, o.contactSheet, o.filter, o.previews) ? 0 : 1;
+        return gen::writeContactSheet(o.outDir, o.contactSheet, o.filter, o.previews,
+                                      o.previewScale) ? 0 : 1;
 
     const auto start = std::chrono::steady_clock::now();
     const int threads = o.jobs > 0 ? o.jobs : std::max(2u, std::thread::hardware_concurrency());
