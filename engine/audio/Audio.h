@@ -57,7 +57,8 @@ public:
     // Stops the music and every effect.
     void stopAll();
 
-    // The content name of the last music requested until it is stopped ("" for none).
+    // The content name of the music the backend started, until it is stopped or replaced; ""
+    // for none, also when the last request named a missing or undecodable file.
     const std::string& currentMusic() const { return music_; }
     // Looping effects that the backend started and nothing has stopped yet, oldest first.
     const std::vector<int>& loopingEffects() const { return looping_; }
