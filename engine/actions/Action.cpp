@@ -3,37 +3,37 @@
 #include <algorithm>
 
 namespace eng {
-namespace {
-constexpr float kMinDuration = 1e-6f;
-}
 
-void ActionInterval::initWithDuration(float d) { duration_ = std::max(d, kMinDuration); }
+void ActionInterval::initWithDuration(float d) { duration_ = std::max(0.0, double(d)); }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0;
-    firstTick_ = true;
+}
+
+double ActionInterval::progress() const {
+    if (elapsed_ + kActionTimeEpsilon >= duration_) return 1;
+    return std::max(0.0, elapsed_ / duration_);
 }
 
 void ActionInterval::step(float dt) {
-    if (firstTick_) {
-        firstTick_ = false;
-        elapsed_ = 0;
-    }
     elapsed_ += dt;
-    update(std::clamp(elapsed_ / duration_, 0.0f, 1.0f));
+    update(progress());
 }
 
-bool ActionInterval::isDone() const { return elapsed_ >= duration_; }
+bool ActionInterval::isDone() const { return elapsed_ + kActionTimeEpsilon >= duration_; }
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     done_ = false;
 }
 
-void ActionInstant::step(float) {
-    update(1);
-    done_ = true;
+void ActionInstant::step(float) { update(1); }
+
+void ActionInstant::update(double) {
+    if (done_) return;
+    done_ = true;  // before the work: it may stop or restart this very action
+    execute();
 }
 
 }  // namespace eng

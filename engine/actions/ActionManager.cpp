@@ -13,10 +13,10 @@ ActionManager& ActionManager::get() {
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     auto [it, inserted] = targets_.try_emplace(target);
-    if (inserted) {
-        it->second.paused = paused;
-        order_.push_back(target);
-    }
+    if (inserted) order_.push_back(target);
+    // An entry without actions may be left over from a target that just left the scene inside
+    // its own action (it is erased after that step): it takes the caller's state as a new one.
+    if (inserted || it->second.actions.empty()) it->second.paused = paused;
     it->second.actions.emplace_back(action);
     action->startWithTarget(target);
 }
