@@ -37,12 +37,14 @@ void Sprite::setSpriteFrame(const std::string& file, const Rect& rect) {
 }
 
 void Sprite::draw(const DrawContext& ctx) {
-    if (!ctx.canvas || !image_ || image_->empty() || ctx.opacity == 0) return;
-    float w = rect_.size.width, h = rect_.size.height, rx = rect_.origin.x, ry = rect_.origin.y;
-    // Picture pixels (x right, y down) -> node space (y up, the rectangle's bottom-left at the
-    // origin), mirrored about the vertical centre line when flipped.
-    Affine pixelsToNode = flippedX_ ? Affine{-1, 0, 0, -1, w + rx, h + ry}
-                                    : Affine{1, 0, 0, -1, -rx, h + ry};
+    if (!ctx.canvas || !image_ || image_->empty()) return;
+    // At opacity 0 only a blend that scales the target down still changes it (Copy: the eraser).
+    bool keepsTarget = blend_.dst == BlendFunc::One || blend_.dst == BlendFunc::OneMinusSrcAlpha;
+    if (ctx.opacity == 0 && keepsTarget) return;
+    float w = rect_.size.width, h = rect_.size.height;
+    // The rectangle's own pixels (x right, y down from its top-left) -> node space (y up, the
+    // rectangle's bottom-left at the origin), mirrored about the vertical centre when flipped.
+    Affine pixelsToNode = flippedX_ ? Affine{-1, 0, 0, -1, w, h} : Affine{1, 0, 0, -1, 0, h};
     ctx.canvas->drawImage(*image_, rect_, ctx.toTarget * pixelsToNode, ctx.opacity, blend_, color_);
 }
 
