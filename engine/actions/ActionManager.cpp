@@ -78,8 +78,8 @@ void ActionManager::compact(Entry& e) {
 void ActionManager::update(float dt) {
     // Actions may add or remove actions (their own target's or others') while they run: walk a
     // snapshot of the targets and index the action lists, which only grow or get null slots.
-    std::vector<Node*> targets = order_;
-    for (Node* target : targets) {
+    scratch_.assign(order_.begin(), order_.end());
+    for (Node* target : scratch_) {
         auto it = targets_.find(target);
         if (it == targets_.end() || it->second.paused) continue;
         updating_ = target;

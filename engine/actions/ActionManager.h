@@ -33,6 +33,7 @@ private:
     std::unordered_map<Node*, Entry> targets_;
     std::vector<Node*> order_;  // targets in order of their first action, for a stable update order
     Node* updating_ = nullptr;
+    std::vector<Node*> scratch_;  // reused each frame: the targets being updated
 };
 
 }  // namespace eng

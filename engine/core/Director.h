@@ -65,7 +65,7 @@ public:
     // Does nothing while the animation is stopped.
     void mainLoop();
     uint64_t getTotalFrames() const { return frames_; }
-    double getTotalTime() const { return static_cast<double>(frames_) * kFrameTime; }
+    double getTotalTime() const { return static_cast<double>(frames_) / 60.0; }
 
     // Runs once after the current frame is drawn (render-target saves).
     void runAfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
