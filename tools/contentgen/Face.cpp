@@ -6,9 +6,9 @@
 
 namespace gen {
 
-FaceGeom spaFace() { return {395, 557, 95, 50, 27, 624, 414, 172, 336, 735, 3}; }
-FaceGeom makeupFace() { return {398, 548, 72, 40, 23, 604, 402, 140, 330, 690, 2.6}; }
-FaceGeom dressUpFace() { return {348, 820, 22, 12.5, 7.5, 834, 778, 47, 752, 872, 1.2}; }
+FaceGeom spaFace() { return {395, 557, 95, 50, 27, 624, 414, 172, 336, 735, 3, 505}; }
+FaceGeom makeupFace() { return {398, 548, 72, 40, 23, 604, 402, 140, 330, 690, 2.6, 466}; }
+FaceGeom dressUpFace() { return {348, 820, 21, 12, 7, 834, 778, 42, 754, 862, 1.2, 800}; }
 
 void eyeOpeningPath(cairo_t* cr, const FaceGeom& f, int side, double grow) {
     const double x = f.eyeX(side), y = f.eyeY;
@@ -37,9 +37,10 @@ void faceOutlinePath(cairo_t* cr, const FaceGeom& f) {
 void drawFaceSkin(cairo_t* cr, const FaceGeom& f, const GirlLook& g) {
     const double k = f.k();
     for (int side : {-1, 1}) {  // ears
-        ellipsePath(cr, f.cx + side * f.halfW * 1.0, f.eyeY - 20 * k, 20 * k, 34 * k);
+        const double ey = f.lobeY + 32 * k;
+        ellipsePath(cr, f.cx + side * f.halfW * 1.0, ey, 20 * k, 34 * k);
         softShape(cr, g.skin, f.line * 0.8, 0.15);
-        ellipsePath(cr, f.cx + side * f.halfW * 1.02, f.eyeY - 20 * k, 9 * k, 20 * k);
+        ellipsePath(cr, f.cx + side * f.halfW * 1.02, ey, 9 * k, 20 * k);
         setRgb(cr, g.skinShade, 0.6);
         cairo_fill(cr);
     }

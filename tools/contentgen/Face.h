@@ -20,6 +20,7 @@ struct FaceGeom {
     double chinY;       // bottom of the chin
     double topY;        // top of the forehead (hairline)
     double line;        // outline width for this size
+    double lobeY;       // bottom of the ear lobes (earrings hang from here)
 
     double eyeX(int side) const { return cx + side * eyeDx; }  // side -1 left, +1 right
     double k() const { return eyeRx / 50.0; }  // feature scale against the spa face

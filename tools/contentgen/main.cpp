@@ -94,33 +94,6 @@ bool drawPictures(const gen::PictureList& jobs, const std::string& outDir, int t
     return ok;
 }
 
-std::pair<int, int> placeholderSize(const std::string& n) {
-    if (n == "Spa_BG.png" || n == "Makeup_bg.png" || n == "dressup-bg.png" || n == "Gift_BG.png")
-        return {768, 1024};
-    if (n.rfind("panel_image_", 0) == 0) return {130, 108};
-    const std::pair<const char*, int> rows[] = {{"hair", 216}, {"cap", 121}, {"earring", 163},
-        {"necklash", 137}, {"shoes", 216}, {"dress", 316}, {"skaf", 295}};
-    for (auto [cat, h] : rows)
-        if (n.rfind("dressup_thumb_" + std::string(cat) + "_", 0) == 0) return {150, h};
-    if (n == "CloseNormal.png") return {40, 40};
-    return {64, 64};
-}
-
-// Temporary: a plain blob for every manifest picture no module draws yet.
-void addPlaceholders(gen::PictureList& pictures) {
-    std::set<std::string> drawn;
-    for (const auto& p : pictures) drawn.insert(p.name);
-    const auto& pages = content::atlasPages();
-    for (const auto& name : content::pictures())
-        if (!drawn.count(name) && std::find(pages.begin(), pages.end(), name) == pages.end())
-            pictures.push_back({name, placeholderSize(name).first, placeholderSize(name).second,
-                                [](gen::Canvas& c) {
-                                    cairo_arc(c.cr(), 32, 32, 28, 0, 6.3);
-                                    cairo_set_source_rgba(c.cr(), 0.6, 0.7, 0.9, 0.8);
-                                    cairo_fill(c.cr());
-                                }});
-}
-
 bool copyText(const std::string& textDir, const std::string& outDir) {
     if (textDir.empty() || !fs::is_directory(textDir)) return true;
     std::error_code ec;
@@ -201,7 +174,6 @@ int main(int argc, char** argv) {
     gen::addMakeupPictures(pictures);
     gen::addDressUpPictures(pictures);
     gen::addGiftPictures(pictures);
-    addPlaceholders(pictures);
 
     // Sounds run as child processes, so they go first on their own threads while the pictures
     // keep the cores busy.
