@@ -3,6 +3,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
 #include "support/TestEngine.h"
 
