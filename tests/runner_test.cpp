@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
     int status;
     std::string out;
     std::string err;
 };
 
-Run runFrostella(const std::string& dir, const std::string& args, const std::string& script) {
+RunResult runFrostella(const std::string& dir, const std::string& args, const std::string& script) {
     std::ofstream(dir + "/s.txt") << script;
     std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --data-dir " + dir + "/data " + args +
                       " --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
@@ -37,7 +37,7 @@ Run runFrostella(const std::string& dir, const std::string& args, const std::str
 
 TEST(Runner, ScriptGivesDumpShotAndJournal) {
     std::string dir = test::makeTempDir("frostella-runner");
-    Run r = runFrostella(dir, "--journal " + dir + "/j.txt",
+    RunResult r = runFrostella(dir, "--journal " + dir + "/j.txt",
                          "# comment line\nwait 0.5\ntap 100 100\nframes 2\ndump\nshot " + dir +
                              "/shot.png\necho done\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -83,7 +83,7 @@ TEST(Runner, BadScriptLineExitsTwoNamingTheLine) {
         {"# ok\n\nshot\n", ":3:"},
     };
     for (auto& c : cases) {
-        Run r = runFrostella(dir, "--no-render", c.script);
+        RunResult r = runFrostella(dir, "--no-render", c.script);
         EXPECT_EQ(r.status, 2) << c.script;
         EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
     }
