@@ -52,7 +52,7 @@ extern setting_panel* Makeup_setting;
 extern setting_panel* dressup_setting;
 extern setting_panel* setting_gift;
 
-// --- ad reward total -------------------------------------------------------------------------------
+// --- ad reward total -----------------------------------------------------------------------------
 extern int totalCoins;
 
 namespace app {

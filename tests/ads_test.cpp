@@ -27,7 +27,8 @@ using plugin::DesktopAdNetwork;
 
 namespace {
 
-const std::string kTestConfig = std::string(FROSTELLA_TEST_SOURCE_DIR) + "/../plugins/ads-test.json";
+const std::string kTestConfig =
+    std::string(FROSTELLA_TEST_SOURCE_DIR) + "/../plugins/ads-test.json";
 
 // Every event as one text, in order.
 class Recorder : public plugin::AdListener {
@@ -136,7 +137,8 @@ TEST(DesktopAds, WithoutConfigurationNothingFillsButEveryCallIsJournaled) {
     Ads::show("gameover");
     EXPECT_FALSE(Ads::isAvailable("home"));
     EXPECT_EQ(Ads::bannerHeight(), 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"failed home: no fill", "failed gameover: no fill"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"failed home: no fill", "failed gameover: no fill"}));
 
     std::vector<std::string> ops;
     for (auto& e : engine.journal("ads")) ops.push_back(e["op"].get<std::string>());
@@ -219,7 +221,8 @@ TEST(DesktopAds, FullScreenAdTakesTouchesUntilClosedAndIsUsedUpByShowing) {
     // The game's listener cached it again on dismissal: ready for the next hub visit.
     std::vector<std::string> seq;
     for (auto& e : f.engine.journal("ads"))
-        seq.push_back(e["op"].get<std::string>() + (e.contains("event") ? " " + e["event"].get<std::string>() : ""));
+        seq.push_back(e["op"].get<std::string>() +
+                      (e.contains("event") ? " " + e["event"].get<std::string>() : ""));
     auto present = std::find(seq.begin(), seq.end(), "event adViewWillPresentScreen");
     auto dismiss = std::find(present, seq.end(), "event adViewWillDismissScreen");
     auto recache = std::find(dismiss, seq.end(), "cache");
@@ -240,7 +243,8 @@ TEST(DesktopAds, RewardedAdRewardsOnCloseBeforeDismissing) {
                                                   "reward rewarded coins 10", "dismiss rewarded",
                                                   "dismissed rewarded"}));
     auto reward = f.engine.journal("ads");
-    auto it = std::find_if(reward.begin(), reward.end(), [](auto& e) { return e.value("event", "") == "reward"; });
+    auto it = std::find_if(reward.begin(), reward.end(),
+                           [](auto& e) { return e.value("event", "") == "reward"; });
     ASSERT_NE(it, reward.end());
     EXPECT_EQ((*it)["currency"], "coins");
     EXPECT_EQ((*it)["amount"], 10.0);
@@ -331,7 +335,8 @@ TEST(DesktopAds, BinaryReadsItsConfigurationFromTheAdsOption) {
         while (std::getline(in, line)) {
             auto e = nlohmann::json::parse(line);
             if (e["kind"] == "ads" && e["op"] == "event")
-                events.push_back(e["event"].get<std::string>() + " " + e["placement"].get<std::string>());
+                events.push_back(e["event"].get<std::string>() + " " +
+                                 e["placement"].get<std::string>());
         }
         return events;
     };

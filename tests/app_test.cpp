@@ -54,8 +54,9 @@ struct Fresh {
 std::vector<std::string> storeWrites(const test::TestEngine& e) {
     std::vector<std::string> out;
     for (auto& j : e.journal("store"))
-        out.push_back(j["op"] == "set" ? "set " + j["key"].get<std::string>() + "=" + j["value"].dump()
-                                       : std::string(j["op"]));
+        out.push_back(j["op"] == "set"
+                          ? "set " + j["key"].get<std::string>() + "=" + j["value"].dump()
+                          : std::string(j["op"]));
     return out;
 }
 
@@ -325,7 +326,8 @@ TEST(ScreenFrame, PraisePlaysOneOfTheSevenClipsAboutEquallyOften) {
     EXPECT_EQ(frame::praiseClip(8), nullptr);
 }
 
-// --- Value -----------------------------------------------------------------------------------------
+// --- Value
+// -----------------------------------------------------------------------------------------
 
 TEST(Value, DoubleToIntTruncatesTowardZeroAndSaturates) {
     struct Case {

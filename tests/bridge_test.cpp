@@ -167,7 +167,8 @@ TEST(IMListener, SinkLinesNameTheEventFirst) {
                          "reward name=rewarded currency=coins amount=2.500000 total=2"}));
 }
 
-// --- the desktop host ------------------------------------------------------------------------------
+// --- the desktop host
+// ------------------------------------------------------------------------------
 
 namespace {
 
@@ -232,8 +233,9 @@ TEST(DesktopHost, RefusesAnythingButABareNameAndUnknownMethods) {
         return host.callStatic(bridge::kHostActivityClass, bridge::kShareMethod,
                                bridge::kShareSignature, arg);
     };
-    for (std::string bad : std::initializer_list<std::string>{"", ".", "..", "../secret.png", "sub/a.png", "/etc/passwd",
-                            "sub\\a.png", std::string("a\0b.png", 7)})
+    for (std::string bad : std::initializer_list<std::string>{
+             "", ".", "..", "../secret.png", "sub/a.png", "/etc/passwd", "sub\\a.png",
+             std::string("a\0b.png", 7)})
         EXPECT_EQ(share(bad), R::Failed) << bad;
     EXPECT_EQ(share("missing.png"), R::Failed);
     EXPECT_FALSE(fs::exists(pictures) && !fs::is_empty(pictures));
@@ -254,7 +256,8 @@ TEST(DesktopHost, PicturesFolderFollowsXdg) {
         const char* v = getenv(n);
         return v ? std::optional<std::string>(v) : std::nullopt;
     };
-    auto oldHome = keep("HOME"), oldPics = keep("XDG_PICTURES_DIR"), oldConf = keep("XDG_CONFIG_HOME");
+    auto oldHome = keep("HOME"), oldPics = keep("XDG_PICTURES_DIR"),
+         oldConf = keep("XDG_CONFIG_HOME");
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     bridge::DesktopHost host;

@@ -71,7 +71,8 @@ public:
         c.fillRect({0, 0, eng::kDesignWidth, eng::kDesignHeight}, kShade);
         c.fillRect({84, 212, 600, 600}, kPaper);
         c.fillRect({100, 228, 50, 26}, kBadge);
-        for (int i = 0; i < 4; ++i) c.fillRect({134, 330 + i * 110.0f, 500.0f - i * 60, 50}, kFiller);
+        for (int i = 0; i < 4; ++i)
+            c.fillRect({134, 330 + i * 110.0f, 500.0f - i * 60, 50}, kFiller);
         eng::Rect b = fromGL(kCloseButton);
         c.fillRect(b, kPaper);
         // An X of small squares along both diagonals.
@@ -141,7 +142,8 @@ void DesktopAdNetwork::cache(const std::string& name) {
         eng::Scheduler::get().schedule(
             clock_.get(), "unknown:" + name,
             [this, name](float) {
-                if (listener_) listener_->adViewDidFailToReceiveAdWithError(name, "unknown placement");
+                if (listener_)
+                    listener_->adViewDidFailToReceiveAdWithError(name, "unknown placement");
             },
             0, 0, 0, false);
         return;
