@@ -88,7 +88,9 @@ void titleBoard(Canvas& c) {
     cairo_t* cr = c.cr();
     c.local();
     Rng rng("main_screen_title");
-    const double x0 = 120, x1 = 834, y0 = 62, y1 = 262;
+    // The board is narrower than its picture: the ropes hang at x 182 and 772 of the picture, and
+    // the reindeer flies behind the board's top-left corner, so the corner is kept small.
+    const double x0 = 150, x1 = 804, y0 = 62, y1 = 258;
     shadow(cr, 477, 150, 380, 120, 0.35);
     roundRectPath(cr, x0, y0, x1 - x0, y1 - y0, 46);
     gradientShape(cr, hex(0xd9f1ff), hex(0x69aee8), hex(0x2f5f9e), 5);
@@ -96,7 +98,7 @@ void titleBoard(Canvas& c) {
     gradientShape(cr, hex(0xfbe3f6), hex(0xd7b8f3), hex(0x9b7ad0), 2.5);
     // a row of small snowflakes along the inner border
     for (int i = 0; i < 13; ++i) {
-        const double x = x0 + 60 + i * (x1 - x0 - 120) / 12.0;
+        const double x = x0 + 50 + i * (x1 - x0 - 100) / 12.0;
         snowflake(cr, x, y0 + 36, 7, 1.6, pal::kWhite, 0.8);
         snowflake(cr, x, y1 - 36, 7, 1.6, pal::kWhite, 0.8);
     }
@@ -125,14 +127,14 @@ void titleBoard(Canvas& c) {
         heartPath(cr, 477 + side * 245, 168, 34);
         softShape(cr, pal::kLilac, 2.5);
         cairo_save(cr);
-        starPath(cr, 477 + side * 310, 140, 20, 9, 5, side * 12);
+        starPath(cr, 477 + side * 290, 140, 20, 9, 5, side * 12);
         softShape(cr, pal::kGold, 2.5);
         cairo_restore(cr);
     }
     sparkles(cr, rng, 10, x0 + 40, y0 + 40, x1 - 40, y1 - 40, 4, 8, pal::kWhite, 0.9);
     // holly in the top corners
     for (double side : {-1.0, 1.0}) {
-        const double hx = 477 + side * 330, hy = y1 - 6;
+        const double hx = 477 + side * 305, hy = y1 - 6;
         for (double a : {-0.5, 0.5}) {
             cairo_save(cr);
             cairo_translate(cr, hx + side * 8, hy);
@@ -451,7 +453,7 @@ void tileDress(cairo_t* cr) {
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
     for (int i = 0; i < 7; ++i) snowflake(cr, 80 + i * 27, 58 + (i % 2) * 30, 7, 1.8, pal::kWhite);
-    for (double x : {238.0, 270.0}) {
+    for (double x : {226.0, 256.0}) {
         cairo_move_to(cr, x - 16, 40);
         cairo_curve_to(cr, x - 18, 70, x + 4, 70, x + 16, 56);
         cairo_line_to(cr, x + 20, 40);
@@ -489,6 +491,9 @@ void levelTile(Canvas& c, int n) {
     roundRectPath(cr, 20, 20, 280, 288, 30);
     cairo_clip(cr);
     glow(cr, 160, 180, 150, pal::kWhite, 0.35);
+    cairo_translate(cr, 160, 152);  // the drawings are made for a 320 x 320 tile; fill it more
+    cairo_scale(cr, 1.06, 1.06);
+    cairo_translate(cr, -160, -160);
     switch (n) {
         case 1: tileSpa(cr, rng); break;
         case 2: tileMakeup(cr); break;
