@@ -62,7 +62,8 @@ struct Factory : eng::Node {
 };
 }  // namespace detail
 
-// Object factory: a new T whose set-up succeeded, owned by the autorelease pool (it lives while
+// Object factory (T needs a public default constructor; its init() may be protected): a new T
+// whose set-up succeeded, owned by the autorelease pool (it lives while
 // the scene graph holds it), or null when the allocation or the set-up failed (it is deleted).
 template <class T>
 T* create() {
