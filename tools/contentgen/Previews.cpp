@@ -64,6 +64,20 @@ Preview title(bool animated) {
     return p;
 }
 
+// One girl at three moments of an animation.
+Preview frames(const std::string& json, const std::string& anim, double t0, double t1, double t2) {
+    Preview p;
+    char title[128];
+    std::snprintf(title, sizeof title, "%s %s at %.2f, %.2f, %.2f s", json.c_str(), anim.c_str(),
+                  t0, t1, t2);
+    p.title = title;
+    p.root.add(at("main_screen_bg.png", 384, 512));
+    p.skeletons = {{json, anim, t0, 128, 40, 0.95},
+                   {json, anim, t1, 384, 40, 0.95},
+                   {json, anim, t2, 640, 40, 0.95}};
+    return p;
+}
+
 Preview hub() {
     Preview p;
     p.title = "hub";
@@ -405,6 +419,9 @@ std::vector<Preview> buildPreviews(const SizeOf& size) {
     std::vector<Preview> v;
     v.push_back(title(false));
     v.push_back(title(true));
+    v.push_back(frames("Character_2.json", "Full_Happy", 0.15, 0.45, 0.8));
+    v.push_back(frames("Character_1.json", "Happy", 0.25, 0.5, 0.75));
+    v.push_back(frames("Character_3.json", "Idle", 0.5, 1.0, 1.6));
     v.push_back(hub());
     for (int g = 1; g <= 3; ++g) v.push_back(spa(g));
     for (int k = 0; k < 5; ++k) v.push_back(spaMasks(k % 3 + 1, k));

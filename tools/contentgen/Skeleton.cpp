@@ -307,13 +307,14 @@ Json animations() {
           {"arm_l", {{"rotate", rotate({{0, 0}, {0.25, -40}, {0.5, -25}, {0.75, -40}, {1, 0}})}}},
           {"arm_r", {{"rotate", rotate({{0, 0}, {0.25, 40}, {0.5, 25}, {0.75, 40}, {1, 0}})}}},
           {"head", {{"rotate", rotate({{0, 0}, {0.25, 6}, {0.75, -6}, {1, 0}})}}}}}};
-    // Full_Happy: crouch, a big jump with both arms high, land with a squash.
+    // Full_Happy: crouch, a big jump with both arms high, land with a squash. The crouch and the
+    // squash are in the torso's scale, so the feet never go below the ground.
     anims["Full_Happy"] = {
         {"duration", 1.4},
         {"bones",
          {{"hips",
            {{"translate",
-             vec({{0, 0, 0}, {0.15, 0, -14}, {0.45, 0, 95}, {0.75, 0, -8}, {0.9, 0, 0}, {1.4, 0, 0}})}}},
+             vec({{0, 0, 0}, {0.15, 0, 0}, {0.45, 0, 95}, {0.75, 0, 0}, {1.4, 0, 0}})}}},
           {"torso",
            {{"scale", vec({{0, 1, 1}, {0.15, 1.04, 0.95}, {0.3, 1, 1.04}, {0.75, 1.05, 0.94},
                            {0.9, 1, 1}, {1.4, 1, 1}})}}},
