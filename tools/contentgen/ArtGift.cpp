@@ -452,7 +452,7 @@ void flowers(cairo_t* cr, double w, double h) {
         cairo_save(cr);
         cairo_translate(cr, w / 2, h / 2);
         cairo_rotate(cr, a);
-        ellipsePath(cr, 40, 0, 38, 14);
+        ellipsePath(cr, 34, 0, 28, 12);
         softShape(cr, pal::kGreen, 2);
         cairo_restore(cr);
     }
