@@ -1,0 +1,51 @@
+// PNG files <-> Images, with libpng.
+//
+// Decoding takes every colour type and bit depth (palette, grey, grey + alpha, RGB, RGBA; 1 to 16
+// bits), turns it into 8-bit RGBA (16-bit channels rounded to nearest) and premultiplies it once.
+// Gamma chunks are ignored. Saving writes 8-bit RGBA with straight alpha. A premultiplied pixel
+// survives save + load unchanged; the straight colour of a pixel with alpha a is only known to
+// within 255 / (2a) levels, since the premultiplied value is all that is kept.
+//
+// Failures never throw: decoders give an empty Image and a reason, savers return false.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace eng {
+
+// Empty Image and *error set (when given) on anything that is not a complete, valid PNG.
+Image decodePng(const uint8_t* data, size_t size, std::string* error);
+// Reads and decodes a file without logging (safe on worker threads).
+Image readPngFile(const std::string& path, std::string* error);
+// readPngFile, plus the log line "picture: cannot load <path>: <reason>" on failure.
+Image loadPng(const std::string& path);
+
+// Encodes without logging. Levels 0 to 9 (zlib); at level 1 or below every row uses the sub
+// filter, which is what makes level 1 fast, higher levels let libpng choose filters.
+bool encodePng(const Image& image, int level, std::vector<uint8_t>* out, std::string* error);
+
+// Encodes and writes atomically (a temporary file beside path, then a rename). On success journals
+// {"kind":"png","op":"save","file":path,"width":W,"height":H}; on failure logs one line.
+bool savePng(const Image& image, const std::string& path, int level = 1);
+
+struct PngSaveResult {
+    bool ok = false;
+    std::string path;
+    int width = 0, height = 0;
+    std::string error;
+};
+
+// Encodes and writes on a worker thread. The worker neither logs nor journals (the journal reads
+// game time and neither is thread-safe): when the future is ready, pass its result to
+// finishPngSave() on the main thread, which logs or journals as savePng() does and returns ok.
+// One save per path at a time (they would share the temporary file).
+std::future<PngSaveResult> savePngAsync(Image copy, std::string path, int level = 1);
+bool finishPngSave(const PngSaveResult& result);
+
+}  // namespace eng
