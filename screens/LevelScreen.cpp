@@ -1,0 +1,165 @@
+#include "screens/LevelScreen.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "activities/GiftView.h"
+#include "activities/Makeup.h"
+#include "activities/Spa_View.h"
+#include "activities/dressup_view.h"
+#include "app/DesignUnits.h"
+#include "app/GameState.h"
+#include "bridge/BridgeClass.h"
+#include "bridge/IMListener.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Ease.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/particles/ParticleSnow.h"
+#include "engine/store/KeyValueStore.h"
+#include "plugins/Ads.h"
+#include "screens/ScreenFrame.h"
+#include "screens/main_screen.h"
+
+namespace {
+
+constexpr unsigned kForever = 4294967295u;  // the largest repeat count
+
+eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
+eng::Vec2 pt(eng::Vec2 design) { return pt(design.x, design.y); }
+
+// Tile positions by activity number, in design points.
+const eng::Vec2 kTilePos[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
+
+}  // namespace
+
+LevelScreen* LevelScreen::create() { return frame::create<LevelScreen>(); }
+eng::Scene* LevelScreen::createScene() { return frame::createScene<LevelScreen>(); }
+LevelScreen::~LevelScreen() = default;
+
+void LevelScreen::Touch_Enable() { frame::setInput(true); }
+void LevelScreen::Touch_Disable() { frame::setInput(false); }
+void LevelScreen::Tap_Sound() { frame::playEffect(frame::kTapButton); }
+void LevelScreen::Entry_Sound() { frame::playEffect(""); }
+void LevelScreen::Start_Vocal() { frame::playEffect(""); }
+
+bool LevelScreen::init() {
+    if (!eng::Layer::init()) return false;
+    const float sx = app::posX(), sy = app::posY();
+
+    auto& store = eng::KeyValueStore::get();
+    store.setInt("adCounter", store.getInt("adCounter") + 1);
+    store.flush();
+
+    BridgeClass::showAd();
+    BridgeClass::admobFullAd();
+    plugin::Ads::show(ads::kHome);
+    plugin::Ads::show(ads::kGameOver);
+
+    how_open = 0;
+
+    background = eng::Sprite::create("main_screen_bg.png");
+    background->setPosition(pt(384, 512));
+    background->setScale(sx, sy);
+    addChild(background, 0);
+
+    moon = eng::Sprite::create("Moon.png");
+    moon->setPosition(pt(721, 992));
+    moon->setScale(sx, sy);
+    addChild(moon, 2);
+    moon->runAction(eng::Repeat::create(eng::RotateBy::create(2, 180), kForever));
+
+    eng::ParticleSystem* snow = eng::ParticleSnow::create();
+    snow->setPosition(pt(384, 1024));
+    snow->setScale(sx, sy);
+    snow->setTotalParticles(snow->getTotalParticles() - 50);
+    addChild(snow, 35);
+
+    homeButton = eng::Sprite::create("LC_Home.png");
+    homeButton->setPosition(pt(73, 960));
+    homeButton->setScale(sx, sy);
+    addChild(homeButton, 5);
+
+    char name[32];
+    for (int i = 1; i <= 4; ++i) {
+        tilePos[i] = kTilePos[i];
+        std::snprintf(name, sizeof name, "Level_%d.png", i);
+        tiles[i] = eng::Sprite::create(name);
+        tiles[i]->setPosition(pt(tilePos[i]));
+        tiles[i]->setScale(0);
+        addChild(tiles[i], 3);
+        tiles[i]->runAction(eng::Sequence::create(
+            eng::DelayTime::create(0.2f * i),
+            eng::EaseBackOut::create(eng::ScaleTo::create(1, sx, sy))));
+    }
+
+    starParticle = eng::ParticleSystem::create("star.plist");
+    starParticle->setPosition(pt(512, 384));
+    starParticle->setScale(sx, sy);
+    addChild(starParticle, 5);
+    starParticle->setVisible(false);
+
+    frame::addTouchListener(this, &LevelScreen::onTouchBegan, &LevelScreen::onTouchMoved,
+                            &LevelScreen::onTouchEnded);
+    Touch_Disable();
+    scheduleOnce([this](float) { Touch_Enable(); }, 2, "Touch_Enable");
+
+    plugin::Ads::setListener(std::make_unique<IMListener>());
+    return true;
+}
+
+void LevelScreen::homeScreen() { eng::Director::get().replaceScene(main_screen::createScene()); }
+
+void LevelScreen::selectScreen() {
+    eng::Scene* next = nullptr;
+    switch (whichCurrenLevel) {
+        case 1: next = Spa_View::createScene(); break;
+        case 2: next = Makeup::createScene(); break;
+        case 3: next = dressup_view::createScene(); break;
+        case 4: next = GiftView::createScene(); break;
+        default: return;
+    }
+    eng::Director::get().replaceScene(next);
+}
+
+eng::Vec2 LevelScreen::layerPoint(eng::Touch* touch) const {
+    return convertToNodeSpace(eng::Director::get().convertToGL(touch->getLocationInView()));
+}
+
+bool LevelScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    touchPoint = layerPoint(touch);
+
+    if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
+        Tap_Sound();
+        Touch_Disable();
+        const float s = app::posMean();
+        homeButton->runAction(eng::Sequence::create(
+            eng::ScaleTo::create(0.1f, 0.9f * s), eng::ScaleTo::create(0.4f, s),
+            eng::CallFunc::create([this] { homeScreen(); })));
+    }
+
+    for (int i = 1; i <= 4; ++i) {
+        eng::Sprite* tile = tiles[i];
+        if (!tile->getBoundingBox().containsPoint(touchPoint) ||
+            tile->getNumberOfRunningActions() > 0)
+            continue;
+        frame::playEffect("tool_particle.mp3");
+        Touch_Disable();
+        whichCurrenLevel = i;
+        tile->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f),
+                                              eng::ScaleTo::create(0.2f, 1),
+                                              eng::CallFunc::create([this] { selectScreen(); })));
+        starParticle->setPosition(tile->getPosition());
+        starParticle->setVisible(true);
+        starParticle->resetSystem();
+    }
+    return true;
+}
+
+void LevelScreen::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = layerPoint(touch); }
+
+void LevelScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    touchPoint = layerPoint(touch);
+    eng::log("Vec2(POSX*%.0f,POSY*%.0f)", touchPoint.x, touchPoint.y);
+}
