@@ -1,0 +1,130 @@
+// A small scene drawn by the director into the frame, checked pixel by pixel: placement with the
+// y flip, z-order, cascading opacity, mirroring, hidden nodes and a missing picture.
+#include <gtest/gtest.h>
+
+#include "engine/base/FileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/Png.h"
+#include "support/TestEngine.h"
+
+using namespace eng;
+
+namespace {
+
+// Two-colour pictures written into a content directory of the test's own.
+class SceneRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedContent_ = FileUtils::get().contentDir();
+        dir_ = test::makeTempDir("frostella-scene");
+        FileUtils::get().setContentDir(dir_);
+        PictureCache::get().clear();
+        // 4 x 2: left half red, right half blue, opaque.
+        Image pic(4, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) pic.setPixel(x, y, x < 2 ? makePixel(255, 255, 0, 0) : makePixel(255, 0, 0, 255));
+        ASSERT_TRUE(savePng(pic, dir_ + "/rb.png"));
+        Image green(2, 2);
+        green.fill(makePixel(255, 0, 255, 0));
+        ASSERT_TRUE(savePng(green, dir_ + "/g.png"));
+    }
+    void TearDown() override {
+        PictureCache::get().clear();
+        FileUtils::get().setContentDir(savedContent_);
+    }
+    static uint32_t at(int x, int yUp) {
+        // Frame pixels have y down; the scene's y is up.
+        return Director::get().frame().pixel(x, 1023 - yUp);
+    }
+    std::string dir_, savedContent_;
+};
+
+constexpr uint32_t kRed = makePixel(255, 255, 0, 0);
+constexpr uint32_t kBlue = makePixel(255, 0, 0, 255);
+constexpr uint32_t kGreen = makePixel(255, 0, 255, 0);
+constexpr uint32_t kBlack = makePixel(255, 0, 0, 0);
+
+}  // namespace
+
+TEST_F(SceneRender, PlacementZOrderMirrorOpacityAndVisibility) {
+    test::TestEngine engine({768, 1024}, /*render=*/true);
+    Scene* scene = Scene::create();
+    // Centre-anchored 4 x 2 at (12, 11): covers x 10..13, y 10..11 (y up).
+    Sprite* rb = Sprite::create("rb.png");
+    rb->setPosition(12, 11);
+    scene->addChild(rb, 1);
+    // Mirrored copy: blue on the left.
+    Sprite* mirrored = Sprite::create("rb.png");
+    mirrored->setPosition(32, 11);
+    mirrored->setFlippedX(true);
+    scene->addChild(mirrored, 1);
+    // Green over the right half of the first, added first but with a higher z.
+    Sprite* green = Sprite::create("g.png");
+    green->setPosition(13, 11);
+    scene->addChild(green, 2);
+    // Half-transparent parent: its child shows at half strength.
+    Node* faded = Node::create();
+    faded->setOpacity(128);
+    scene->addChild(faded, 1);
+    Sprite* child = Sprite::create("g.png");
+    child->setPosition(51, 11);
+    faded->addChild(child);
+    // Hidden: draws nothing.
+    Sprite* hidden = Sprite::create("rb.png");
+    hidden->setPosition(72, 11);
+    hidden->setVisible(false);
+    scene->addChild(hidden, 1);
+    // Missing picture: an empty sprite, nothing drawn, no crash.
+    Sprite* missing = Sprite::create("nothing-here.png");
+    missing->setPosition(92, 11);
+    scene->addChild(missing, 1);
+    Director::get().runWithScene(scene);
+    engine.frames(1);
+
+    EXPECT_EQ(at(10, 10), kRed);
+    EXPECT_EQ(at(11, 11), kRed);
+    EXPECT_EQ(at(12, 10), kGreen);  // z 2 over the blue half
+    EXPECT_EQ(at(13, 11), kGreen);
+    EXPECT_EQ(at(9, 10), kBlack);
+    EXPECT_EQ(at(12, 12), kBlack);
+    EXPECT_EQ(at(30, 10), kBlue);
+    EXPECT_EQ(at(33, 10), kRed);
+    // 128/255 of green over black: 128 +- 1 for rounding in the blend.
+    uint32_t half = at(50, 10);
+    EXPECT_NEAR(pixelGreen(half), 128, 1);
+    EXPECT_EQ(pixelRed(half), 0);
+    EXPECT_EQ(at(71, 10), kBlack);
+    EXPECT_EQ(at(92, 11), kBlack);
+    EXPECT_EQ(missing->getContentSize(), (Size{0, 0}));
+}
+
+TEST_F(SceneRender, RotationAndScaleLandOnTheExpectedPixels) {
+    test::TestEngine engine({768, 1024}, true);
+    Scene* scene = Scene::create();
+    // Turned a quarter clockwise: the red (left) half goes to the top.
+    Sprite* rb = Sprite::create("rb.png");
+    rb->setPosition(101, 102);
+    rb->setRotation(90);
+    scene->addChild(rb);
+    // Scaled 3x: 12 x 6 around (200, 200).
+    Sprite* big = Sprite::create("rb.png");
+    big->setPosition(200, 200);
+    big->setScale(3);
+    scene->addChild(big);
+    Director::get().runWithScene(scene);
+    engine.frames(1);
+    // The quarter turn covers x 100..101, y 100..103: red on top (y 102..103), blue below.
+    EXPECT_EQ(at(100, 103), kRed);
+    EXPECT_EQ(at(101, 102), kRed);
+    EXPECT_EQ(at(100, 100), kBlue);
+    EXPECT_EQ(at(101, 101), kBlue);
+    EXPECT_EQ(at(102, 101), kBlack);
+    // Scaled: well inside each half the colour is exact (bilinear only blends at the seam).
+    EXPECT_EQ(at(196, 199), kRed);
+    EXPECT_EQ(at(204, 199), kBlue);
+    EXPECT_EQ(at(193, 199), kBlack);
+}
