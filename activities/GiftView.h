@@ -9,7 +9,7 @@
 #include "engine/input/Touch.h"
 
 class GiftView : public eng::Layer {
-public:
+  public:
     static GiftView* create();
     static eng::Scene* createScene();
 
@@ -26,6 +26,6 @@ public:
 
     eng::Sprite* background = nullptr;  // non-owning
 
-protected:
+  protected:
     bool init() override;
 };

@@ -9,7 +9,7 @@
 #include "engine/input/Touch.h"
 
 class Makeup : public eng::Layer {
-public:
+  public:
     static Makeup* create();
     static eng::Scene* createScene();
 
@@ -32,6 +32,6 @@ public:
     eng::Sprite* background = nullptr;
     eng::Sprite* girl = nullptr;  // the makeup overlays are its children
 
-protected:
+  protected:
     bool init() override;
 };

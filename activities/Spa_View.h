@@ -9,7 +9,7 @@
 #include "engine/input/Touch.h"
 
 class Spa_View : public eng::Layer {
-public:
+  public:
     static Spa_View* create();
     static eng::Scene* createScene();
 
@@ -29,6 +29,6 @@ public:
     eng::Sprite* background = nullptr;
     eng::Sprite* girl = nullptr;
 
-protected:
+  protected:
     bool init() override;
 };

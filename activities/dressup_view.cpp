@@ -39,9 +39,9 @@ bool dressup_view::init() {
     body->setScale(sx, sy);
     characterLayer->addChild(body, 2);
 
-    touchListener = frame::addTouchListener(this, &dressup_view::onTouchBegan,
-                                            &dressup_view::onTouchMoved,
-                                            &dressup_view::onTouchEnded);
+    touchListener =
+        frame::addTouchListener(this, &dressup_view::onTouchBegan, &dressup_view::onTouchMoved,
+                                &dressup_view::onTouchEnded);
     frame::setInput(true);
 
     // The overlay comes last, after all content.

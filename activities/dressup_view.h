@@ -9,7 +9,7 @@
 #include "engine/input/EventListenerTouch.h"
 
 class dressup_view : public eng::Layer {
-public:
+  public:
     static dressup_view* create();
     static eng::Scene* createScene();
 
@@ -31,6 +31,6 @@ public:
     eng::Sprite* body = nullptr;
     eng::EventListenerTouchOneByOne* touchListener = nullptr;
 
-protected:
+  protected:
     bool init() override;
 };

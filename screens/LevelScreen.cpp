@@ -89,9 +89,9 @@ bool LevelScreen::init() {
         tiles[i]->setPosition(pt(tilePos[i]));
         tiles[i]->setScale(0);
         addChild(tiles[i], 3);
-        tiles[i]->runAction(eng::Sequence::create(
-            eng::DelayTime::create(0.2f * i),
-            eng::EaseBackOut::create(eng::ScaleTo::create(1, sx, sy))));
+        tiles[i]->runAction(
+            eng::Sequence::create(eng::DelayTime::create(0.2f * i),
+                                  eng::EaseBackOut::create(eng::ScaleTo::create(1, sx, sy))));
     }
 
     starParticle = eng::ParticleSystem::create("star.plist");
@@ -112,15 +112,12 @@ bool LevelScreen::init() {
 void LevelScreen::homeScreen() { eng::Director::get().replaceScene(main_screen::createScene()); }
 
 void LevelScreen::selectScreen() {
-    eng::Scene* next = nullptr;
-    switch (whichCurrenLevel) {
-        case 1: next = Spa_View::createScene(); break;
-        case 2: next = Makeup::createScene(); break;
-        case 3: next = dressup_view::createScene(); break;
-        case 4: next = GiftView::createScene(); break;
-        default: return;
-    }
-    eng::Director::get().replaceScene(next);
+    // Scene factories by activity number.
+    static eng::Scene* (*const kActivities[5])() = {nullptr, Spa_View::createScene,
+                                                    Makeup::createScene, dressup_view::createScene,
+                                                    GiftView::createScene};
+    if (whichCurrenLevel < 1 || whichCurrenLevel > 4) return;
+    eng::Director::get().replaceScene(kActivities[whichCurrenLevel]());
 }
 
 eng::Vec2 LevelScreen::layerPoint(eng::Touch* touch) const {

@@ -14,7 +14,7 @@
 #include "engine/particles/ParticleSystem.h"
 
 class LevelScreen : public eng::Layer {
-public:
+  public:
     static LevelScreen* create();
     static eng::Scene* createScene();
 
@@ -44,10 +44,10 @@ public:
     eng::Vec2 tilePos[5];        // design points, [1..4]
     eng::ParticleSystem* starParticle = nullptr;
 
-protected:
+  protected:
     bool init() override;
 
-private:
+  private:
     // Layer space of a touch (view -> GL -> this layer).
     eng::Vec2 layerPoint(eng::Touch* touch) const;
 };

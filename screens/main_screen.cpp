@@ -104,10 +104,10 @@ bool main_screen::init() {
     title = eng::Sprite::create("main_screen_title.png");
     title->setPosition(pt(387, 1200));
     addChild(title, 3);
-    title->runAction(eng::Sequence::create(
-        eng::EaseBackIn::create(eng::MoveTo::create(1, pt(387, 750))),
-        eng::MoveTo::create(1, pt(387, 869)), eng::RotateTo::create(0.5f, -5),
-        eng::RotateTo::create(0.5f, 5), eng::RotateTo::create(0.5f, 0)));
+    title->runAction(
+        eng::Sequence::create(eng::EaseBackIn::create(eng::MoveTo::create(1, pt(387, 750))),
+                              eng::MoveTo::create(1, pt(387, 869)), eng::RotateTo::create(0.5f, -5),
+                              eng::RotateTo::create(0.5f, 5), eng::RotateTo::create(0.5f, 0)));
 
     deerShadow = eng::Sprite::create("deer-shadow.png");
     deerShadow->setPosition(pt(1, 900));
@@ -128,12 +128,12 @@ bool main_screen::init() {
         girls[n] = girl;
     }
     girls[2]->runAction(eng::EaseBackIn::create(eng::MoveTo::create(2, pt(386, 0))));
-    girls[1]->runAction(eng::Sequence::create(
-        eng::DelayTime::create(1),
-        eng::EaseElasticIn::create(eng::MoveTo::create(2, pt(118, 0)), 100)));
-    girls[3]->runAction(eng::Sequence::create(
-        eng::DelayTime::create(2),
-        eng::EaseElasticIn::create(eng::MoveTo::create(2, pt(628, 0)), 200)));
+    girls[1]->runAction(
+        eng::Sequence::create(eng::DelayTime::create(1),
+                              eng::EaseElasticIn::create(eng::MoveTo::create(2, pt(118, 0)), 100)));
+    girls[3]->runAction(
+        eng::Sequence::create(eng::DelayTime::create(2),
+                              eng::EaseElasticIn::create(eng::MoveTo::create(2, pt(628, 0)), 200)));
 
     ropeLeft = eng::Sprite::create("Rope.png");
     ropeLeft->setPosition(pt(182, 26));
@@ -186,9 +186,9 @@ bool main_screen::onTouchBegan(eng::Touch* touch, eng::Event*) {
         // The fade back to 255 doubles as the board's 3 s guard against repeated taps.
         title->setOpacity(254);
         title->runAction(eng::FadeTo::create(3, 255));
-        title->runAction(eng::Sequence::create(
-            eng::EaseBackOut::create(eng::RotateTo::create(0.3f, -5)),
-            eng::RotateTo::create(0.3f, 5), eng::RotateTo::create(0.3f, 0)));
+        title->runAction(
+            eng::Sequence::create(eng::EaseBackOut::create(eng::RotateTo::create(0.3f, -5)),
+                                  eng::RotateTo::create(0.3f, 5), eng::RotateTo::create(0.3f, 0)));
         title_sound();
     } else if (rateButton->getBoundingBox().containsPoint(q)) {
         tap_sound();

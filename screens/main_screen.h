@@ -13,7 +13,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
 class main_screen : public eng::Layer {
-public:
+  public:
     static main_screen* create();
     static eng::Scene* createScene();
 
@@ -45,6 +45,6 @@ public:
     eng::SkeletonAnimation* girls[4] = {};  // [1..3] by girl number; [0] stays null
     eng::EventListenerTouchOneByOne* touchListener = nullptr;
 
-protected:
+  protected:
     bool init() override;
 };

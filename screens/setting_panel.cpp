@@ -85,9 +85,9 @@ bool setting_panel::init() {
 
     enableAllButton();
 
-    touchListener = frame::addTouchListener(this, &setting_panel::onTouchBegan,
-                                            &setting_panel::onTouchMoved,
-                                            &setting_panel::onTouchEnded);
+    touchListener =
+        frame::addTouchListener(this, &setting_panel::onTouchBegan, &setting_panel::onTouchMoved,
+                                &setting_panel::onTouchEnded);
 
     shotTexture = eng::RenderTexture::create(eng::kDesignWidth, eng::kDesignHeight);
     if (shotTexture) shotTexture->setPosition(pt({384, 512}));

@@ -22,7 +22,7 @@
 #include "engine/ui/MenuItem.h"
 
 class setting_panel : public eng::Layer {
-public:
+  public:
     static setting_panel* create();
     // Unused in the game (the overlay is only embedded); an overlay alone in a scene.
     static eng::Scene* createScene();
@@ -71,10 +71,10 @@ public:
     bool isOpen = false;  // the three buttons are out or on their way out
     eng::EventListenerTouchOneByOne* touchListener = nullptr;
 
-protected:
+  protected:
     bool init() override;
 
-private:
+  private:
     // Draws the parent activity into shotTexture (between begin and end).
     void drawParent();
 };

@@ -5,10 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/GameState.h"
 #include "app/NativeEntry.h"
@@ -169,8 +168,7 @@ TEST(Hub, ScriptFromTheTitleThroughAGirlAndATileReachesTheActivity) {
                                   << "dump " << dir << "/dump.json\nstate " << dir
                                   << "/state.json\n";
     std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --no-render --data-dir " + dir +
-                      "/data --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir +
-                      "/err.txt";
+                      "/data --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir + "/err.txt");
     auto dump = nlohmann::json::parse(slurp(dir + "/dump.json"));
     EXPECT_EQ(dump["scene"], "GiftView");

@@ -180,8 +180,8 @@ TEST(Overlay, SpeakerSwitchesSoundAndTheTitleShowsItAfterTheMenuButton) {
         int music;
         const char* picture;
         float effects, musicVolume;
-    } steps[] = {{0, "Speaker-Off.png", 0, 0}, {1, "Speaker-On.png", 1, 0.2f},
-                 {0, "Speaker-Off.png", 0, 0}};
+    } steps[] = {
+        {0, "Speaker-Off.png", 0, 0}, {1, "Speaker-On.png", 1, 0.2f}, {0, "Speaker-Off.png", 0, 0}};
     for (const Step& st : steps) {
         s.engine.clearJournal();
         s.tap(p->soundButton);
@@ -224,9 +224,9 @@ TEST(Overlay, PhaseDoneOpensAClosedOverlayAndOnlyPulsesAnOpenOne) {
     p->Phase_Done();
     EXPECT_TRUE(p->isOpen);
     EXPECT_EQ(p->shareButton->getNumberOfRunningActions(), 2);  // a second pulse on the first
-    for (eng::Node* n : {static_cast<eng::Node*>(p->settingButton),
-                         static_cast<eng::Node*>(p->levelMenu), static_cast<eng::Node*>(p->soundMenu),
-                         static_cast<eng::Node*>(p->shareMenu)})
+    for (eng::Node* n :
+         {static_cast<eng::Node*>(p->settingButton), static_cast<eng::Node*>(p->levelMenu),
+          static_cast<eng::Node*>(p->soundMenu), static_cast<eng::Node*>(p->shareMenu)})
         EXPECT_EQ(n->getNumberOfRunningActions(), 0);
     s.expectEnabled(true, true);
 

@@ -74,9 +74,12 @@ TEST(Title, NoTapIsTakenUntilTheFirstIdleTickAt2Or3Seconds) {
     EXPECT_FALSE(eng::EventDispatcher::get().isEnabled());
     long frame = 1;
     while (!eng::EventDispatcher::get().isEnabled() && frame < 240) {
-        if (frame % 15 == 0) g.engine.tap(386, 300);  // the centre girl, once she is up
-        else if (frame % 15 == 7) g.engine.tap(387, 900);  // the board, once it hangs there
-        else g.engine.frames(1);
+        if (frame % 15 == 0)
+            g.engine.tap(386, 300);  // the centre girl, once she is up
+        else if (frame % 15 == 7)
+            g.engine.tap(387, 900);  // the board, once it hangs there
+        else
+            g.engine.frames(1);
         ++frame;
     }
     // The tick runs on the scene's first frame + 2 s or + 3 s.
@@ -139,8 +142,8 @@ TEST(Title, SpeakerSwitchesMusicItsPictureAndBothVolumesAndALaterOverlayStartsOf
         int music;
         const char* picture;
         float effects, musicVolume;
-    } steps[] = {{0, "Speaker-Off.png", 0, 0}, {1, "Speaker-On.png", 1, 0.2f},
-                 {0, "Speaker-Off.png", 0, 0}};
+    } steps[] = {
+        {0, "Speaker-Off.png", 0, 0}, {1, "Speaker-On.png", 1, 0.2f}, {0, "Speaker-Off.png", 0, 0}};
     for (const Step& s : steps) {
         g.engine.clearJournal();
         g.engine.tap(speaker.x, speaker.y);

@@ -21,12 +21,14 @@
 
 namespace {
 
-// The demo: the title, a girl chosen, the hub, an activity; a screenshot of each.
+// The demo: the title, a girl chosen, the hub, an activity; a screenshot of each. The title
+// takes taps from its first idle tick (2 or 3 s) and its girls stand still at 4 s; the hub takes
+// taps 2 s after it came in, 0.6 s after the girl's tap.
 std::string demoScript(const std::string& dir) {
     std::ostringstream s;
     s << "wait 4\nshot " << dir << "/1-title.png\n"
-      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n"
-      << "tap 207 316\nwait 3\nshot " << dir << "/3-activity.png\n";
+      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n"   // the centre girl's coat
+      << "tap 207 316\nwait 3\nshot " << dir << "/3-activity.png\n";  // the dress-up tile
     return s.str();
 }
 
