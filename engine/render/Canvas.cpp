@@ -418,11 +418,10 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
         applySampling(*view, matrix, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                       g.kind == Geometry::Rotated ? PIXMAN_REPEAT_NONE : PIXMAN_REPEAT_PAD);
         image = view->image;
-        // Measured (ns per pixel): a scaled copy 2.1, over 3.5 to 4.3, add or a masked copy 14;
-        // mirrored nearest: copy 2.0, over 1.7 to 2.0, add 4.4. Unscaled, over costs 0.34 and
-        // add 0.21. So resample first, except where the direct draw is the cheaper one.
-        const bool direct = (op == PIXMAN_OP_SRC && !mask) ||
-                            (g.kind == Geometry::Nearest && op == PIXMAN_OP_OVER && !tinted);
+        // Measured (ns per pixel): scaled bilinear, a copy 2.1, over 3.5 to 4.3 (SIMD paths),
+        // add, out-reverse or a masked copy 14 (none); mirrored nearest, a copy 2.0, over 1.7 to
+        // 2.0, add 4.4. Unscaled, over costs 0.34 and add 0.21. So the slow ones resample first.
+        const bool direct = (op == PIXMAN_OP_SRC && !mask) || (op == PIXMAN_OP_OVER && !tinted);
         if (shortcuts_ && g.kind != Geometry::Rotated && !direct &&
             reserve(resampled_, PIXMAN_a8r8g8b8, 32, box.width(), box.height())) {
             // Gives the same pixels: the slow paths sample exactly as the fast copy does.
