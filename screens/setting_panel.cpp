@@ -23,6 +23,10 @@ eng::Vec2 pt(eng::Vec2 design) { return {design.x * app::posX(), design.y * app:
 const eng::Vec2 kRowSlots[5] = {{}, {51, 968}, {333, 968}, {145, 968}, {239, 968}};
 const eng::Vec2 kColumnSlots[5] = {{}, {51, 968}, {51, 686}, {51, 874}, {51, 780}};
 
+// The share's picture: the whole design area, one pixel per point.
+constexpr int kShotWidth = 768;
+constexpr int kShotHeight = 1024;
+
 // Every button hops to or from its slot in 0.5 s, 3 hops of 15 points.
 constexpr float kJumpTime = 0.5f;
 constexpr float kJumpHeight = 15;
@@ -89,7 +93,7 @@ bool setting_panel::init() {
         frame::addTouchListener(this, &setting_panel::onTouchBegan, &setting_panel::onTouchMoved,
                                 &setting_panel::onTouchEnded);
 
-    shotTexture = eng::RenderTexture::create(eng::kDesignWidth, eng::kDesignHeight);
+    shotTexture = eng::RenderTexture::create(kShotWidth, kShotHeight);
     if (shotTexture) shotTexture->setPosition(pt({384, 512}));
     return true;
 }
@@ -212,7 +216,7 @@ void setting_panel::shareAction() {
     disble_setting(0);
     setVisible(false);
 
-    shotTexture = eng::RenderTexture::create(eng::kDesignWidth, eng::kDesignHeight);
+    shotTexture = eng::RenderTexture::create(kShotWidth, kShotHeight);
     if (shotTexture && parent) {
         shotTexture->begin();
         parent->setScaleY(1);  // the picture is taken without the banner scale
