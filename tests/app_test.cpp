@@ -184,18 +184,25 @@ TEST(StartUp, BinaryJournalsTheStartUpCallsInOrderAndStateShowsTheDeviceClass) {
         "store flush",
         "log wintrel(tempScreenSize Height 1136.000000)",
         "log Potraint...",
-        "scene run main_screen",
     };
+    // Start-up's own calls, in order, up to the first scene; the title's set-up (which runs
+    // inside the scene factory, before the scene is run) may add its calls in between.
     std::vector<std::string> seen;
+    std::string firstScene;
     for (auto& e : readJournal(dir + "/j.txt")) {
         std::string d = describe(e);
+        if (e["kind"] == "scene") {
+            firstScene = d;
+            break;
+        }
+        if (seen.size() == expected.size()) continue;
         if (e["kind"] == "log" && d.find("wintrel") == std::string::npos &&
             d.find("Potraint") == std::string::npos)
             continue;  // the plug-ins' and the entry's own lines
         seen.push_back(d);
-        if (seen.size() == expected.size()) break;
     }
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(firstScene, "scene run main_screen");
 
     auto state = nlohmann::json::parse(slurp(dir + "/out.txt"));
     EXPECT_EQ(state["isIphon5"], true);
@@ -204,7 +211,9 @@ TEST(StartUp, BinaryJournalsTheStartUpCallsInOrderAndStateShowsTheDeviceClass) {
     EXPECT_EQ(state["heightY"], 1136.0);
     EXPECT_EQ(state["POSX"], 1.0);
     EXPECT_EQ(state["BridgeClass::isAdShowing"], true);
-    EXPECT_EQ(state["setItemValues"], nlohmann::json::object());
+    // The title's set-up has stored the nine makeover keys, all 0.
+    EXPECT_EQ(state["setItemValues"].size(), 9u);
+    for (auto& [key, value] : state["setItemValues"].items()) EXPECT_EQ(value, 0) << key;
     for (const char* key : {"which_character", "whichCurrenLevel", "music", "how_open", "hair_cnt",
                             "dress_cnt", "sox_cnt", "cap_cnt", "skaf_cnt", "necklash_cnt",
                             "earing_cnt", "eyebrow_cnt", "eyeball_cnt", "eyelash_cnt", "lips_cnt",

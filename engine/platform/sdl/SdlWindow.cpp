@@ -25,6 +25,15 @@ bool SdlWindow::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; unless asked for by name
+    // (SDL_VIDEODRIVER), that is no window for a player.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "SDL found only its '" + name + "' video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     // A 3:4 window as tall as fits the usable screen area.
     int h = 1024;
     SDL_Rect usable;
