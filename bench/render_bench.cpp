@@ -129,8 +129,8 @@ void BM_AdditiveParticles(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         Color3B colour{uint8_t(128 + rng() % 128), uint8_t(rng() % 256), uint8_t(64 + rng() % 64)};
         particles.push_back({float(rng() % kW), float(rng() % kH), 0.5f + float(rng() % 150) / 100,
-                             rotated ? float(rng() % 360) : 0, uint8_t(i % 2 ? 255 : 40 + rng() % 200),
-                             tinted ? colour : Color3B{}});
+                             rotated ? float(rng() % 360) : 0,
+                             uint8_t(i % 2 ? 255 : 40 + rng() % 200), tinted ? colour : Color3B{}});
     }
     double pixels = 0;
     int frame = 0;
@@ -147,7 +147,10 @@ void BM_AdditiveParticles(benchmark::State& state) {
 }
 BENCHMARK(BM_AdditiveParticles)
     ->ArgNames({"tinted", "rotated"})
-    ->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // 200 eraser brushes of 40 x 40 drawn with Copy along a stroke into a full-window target.
@@ -166,10 +169,9 @@ void BM_EraserBrushes(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 200; ++i) {
             float t = float(i) / 200;
-            canvas.drawImage(brush,
-                             place(100 + 500 * t, 300 + 200 * std::sin(t * 6), 0, scale, scale,
-                                   40, 40),
-                             opacity, BlendFunc::Copy);
+            canvas.drawImage(
+                brush, place(100 + 500 * t, 300 + 200 * std::sin(t * 6), 0, scale, scale, 40, 40),
+                opacity, BlendFunc::Copy);
         }
         benchmark::DoNotOptimize(target.data());
     }
@@ -177,7 +179,11 @@ void BM_EraserBrushes(benchmark::State& state) {
 }
 BENCHMARK(BM_EraserBrushes)
     ->ArgNames({"brush", "shortcuts"})
-    ->Args({0, 1})->Args({1, 1})->Args({2, 1})->Args({1, 0})->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // A half-transparent full-window overlay (the banner dimming).
@@ -199,9 +205,10 @@ const Image& screenshot() {
         Image target(kW, kH);
         Canvas canvas(target);
         for (const Sprite& s : scene.sprites)
-            canvas.drawImage(*s.picture, place(s.x, s.y, s.degrees, s.sx, s.sy,
-                                               s.picture->width(), s.picture->height()),
-                             s.opacity);
+            canvas.drawImage(
+                *s.picture,
+                place(s.x, s.y, s.degrees, s.sx, s.sy, s.picture->width(), s.picture->height()),
+                s.opacity);
         return target;
     }();
     return shot;
@@ -210,7 +217,8 @@ const Image& screenshot() {
 void BM_EncodePng(benchmark::State& state) {
     std::vector<uint8_t> bytes;
     for (auto _ : state) {
-        if (!encodePng(screenshot(), int(state.range(0)), &bytes, nullptr)) state.SkipWithError("encode");
+        if (!encodePng(screenshot(), int(state.range(0)), &bytes, nullptr))
+            state.SkipWithError("encode");
         benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["bytes"] = double(bytes.size());

@@ -1,6 +1,8 @@
 // Canvas pixels checked one by one on small scenes. Expected colours come from the blend formula
 // evaluated exactly and rounded once; pixman rounds to 8 bits after each multiplication, so each
 // case allows one level per rounding that can move its result by a full level (stated per case).
+#include "engine/render/Canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +15,6 @@
 #include <new>
 #include <random>
 #include <string>
-
-#include "engine/render/Canvas.h"
 
 using namespace eng;
 
@@ -88,8 +88,8 @@ void expectPixels(const Image& img, const std::function<uint32_t(int, int)>& exp
         for (int x = 0; x < img.width(); ++x) {
             uint32_t want = expected(x, y), got = img.pixel(x, y);
             if (!near(got, want, tolerance) && ++failures <= 5)
-                ADD_FAILURE() << "at (" << x << ", " << y << ") expected " << hex(want)
-                              << ", got " << hex(got) << " (tolerance " << tolerance << ")";
+                ADD_FAILURE() << "at (" << x << ", " << y << ") expected " << hex(want) << ", got "
+                              << hex(got) << " (tolerance " << tolerance << ")";
         }
     }
 }
@@ -110,11 +110,20 @@ uint32_t blendFormula(Formula f, uint32_t src, uint32_t dst, uint8_t opacity, Co
         int shift = 24 - 8 * i;
         double s = (src >> shift & 0xff) * tints[i] * op, d = dst >> shift & 0xff, r = d;
         switch (f) {
-            case Formula::Normal: r = s + d * (1 - sa / 255); break;
-            case Formula::Additive: r = std::min(255.0, s + d); break;
-            case Formula::Copy: r = s; break;
-            case Formula::EraseByAlpha: r = d * (1 - sa / 255); break;
-            case Formula::Keep: break;
+            case Formula::Normal:
+                r = s + d * (1 - sa / 255);
+                break;
+            case Formula::Additive:
+                r = std::min(255.0, s + d);
+                break;
+            case Formula::Copy:
+                r = s;
+                break;
+            case Formula::EraseByAlpha:
+                r = d * (1 - sa / 255);
+                break;
+            case Formula::Keep:
+                break;
         }
         out[i] = static_cast<uint8_t>(std::lround(r));
     }
@@ -126,6 +135,7 @@ uint32_t blendFormula(Formula f, uint32_t src, uint32_t dst, uint8_t opacity, Co
 // --- placement -----------------------------------------------------------------------------
 
 TEST(CanvasPlacement, OpaquePictureCopiesToWholePixelOffsets) {
+    // clang-format off
     struct Case {
         float tx, ty;
         int x, y;  // where the picture's top-left pixel must land
@@ -136,6 +146,7 @@ TEST(CanvasPlacement, OpaquePictureCopiesToWholePixelOffsets) {
         {-1, -1, -1, -1},    // partly off the top left
         {6, 5, 6, 5},        // partly off the bottom right
     };
+    // clang-format on
     Image src = pattern(3, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.tx << ", " << c.ty);
@@ -154,6 +165,7 @@ TEST(CanvasPlacement, OpaquePictureCopiesToWholePixelOffsets) {
 
 TEST(CanvasPlacement, MirrorsAndQuarterTurnsLandOnTheExpectedPixels) {
     const float pi = 3.14159265f;
+    // clang-format off
     struct Case {
         const char* name;
         Affine m;
@@ -174,6 +186,7 @@ TEST(CanvasPlacement, MirrorsAndQuarterTurnsLandOnTheExpectedPixels) {
          {std::cos(pi / 2), std::sin(pi / 2), -std::sin(pi / 2), std::cos(pi / 2), 4, 1},
          [](int u, int v) { return std::pair{3 - v, 1 + u}; }},
     };
+    // clang-format on
     Image src = pattern(3, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,16 +209,18 @@ TEST(CanvasPlacement, ScaledAndRotatedPartsStayInTheirFootprint) {
     // large. No green may bleed in. A uniform colour survives bilinear filtering exactly; pixels
     // near a rotated edge mix with the outside (within 1.5 pixels of it at this scale).
     const Image atlas = fromStraight(4, 2, [](int x, int) {
-        return x < 2 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 255, 0, 255};
+        return x < 2 ? std::array<uint8_t, 4>{255, 0, 0, 255}
+                     : std::array<uint8_t, 4>{0, 255, 0, 255};
     });
     ASSERT_EQ(atlas.content(), Image::Content::Opaque);
     const Rect red(0, 0, 2, 2);
     const Image clearPicture(2, 2);
     const float angle = 30 * 3.14159265f / 180;
-    const Affine rotated = Affine::translation(10, 10) *
-                           Affine{std::cos(angle), std::sin(angle), -std::sin(angle),
-                                  std::cos(angle), 0, 0} *
-                           Affine::scaling(3, 3) * Affine::translation(-1, -1);
+    const Affine rotated =
+        Affine::translation(10, 10) *
+        Affine{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0} *
+        Affine::scaling(3, 3) * Affine::translation(-1, -1);
+    // clang-format off
     struct Case {
         const char* name;
         const Image& picture;
@@ -223,6 +238,7 @@ TEST(CanvasPlacement, ScaledAndRotatedPartsStayInTheirFootprint) {
         {"rotated copy", atlas, rotated, BlendFunc::Copy, kRed, 1.5f},
         {"rotated copy of a transparent picture", clearPicture, rotated, BlendFunc::Copy, 0, 1.5f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool shortcuts : {true, false}) {
@@ -252,6 +268,7 @@ TEST(CanvasPlacement, ScaledAndRotatedPartsStayInTheirFootprint) {
 
 TEST(CanvasPlacement, DegenerateTransformsAndPartsDrawNothing) {
     const float nan = std::nanf(""), inf = INFINITY;
+    // clang-format off
     struct Case {
         const char* name;
         Affine m;
@@ -268,6 +285,7 @@ TEST(CanvasPlacement, DegenerateTransformsAndPartsDrawNothing) {
         {"empty part", Affine::identity(), {1, 1, 0, 3}},
         {"part outside the picture", Affine::identity(), {10, 0, 4, 4}},
     };
+    // clang-format on
     Image src = pattern(4, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +307,7 @@ TEST(CanvasBlend, ResultsFollowTheBlendFormula) {
     const uint32_t faint = makePixel(40, 30, 20, 10);
     const uint32_t target = makePixel(255, 60, 120, 180);
     const uint32_t glassTarget = makePixel(100, 50, 20, 90);
+    // clang-format off
     struct Case {
         const char* name;
         BlendFunc blend;
@@ -331,6 +350,7 @@ TEST(CanvasBlend, ResultsFollowTheBlendFormula) {
         {"(Zero, One) keeps the target", {BlendFunc::Zero, BlendFunc::One}, Formula::Keep, 255,
          white, opaque, target, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t want = blendFormula(c.formula, c.src, c.dst, c.opacity, c.tint);
@@ -341,8 +361,8 @@ TEST(CanvasBlend, ResultsFollowTheBlendFormula) {
             canvas.setShortcuts(shortcuts);
             canvas.drawImage(solid(2, 1, c.src), Affine::translation(1, 0), c.opacity, c.blend,
                              c.tint);
-            expectPixels(target, [&](int x, int) { return x == 1 || x == 2 ? want : c.dst; },
-                         c.tolerance);
+            expectPixels(
+                target, [&](int x, int) { return x == 1 || x == 2 ? want : c.dst; }, c.tolerance);
             EXPECT_EQ(target.pixel(0, 0), c.dst);
             EXPECT_EQ(target.pixel(3, 0), c.dst);
         }
@@ -353,6 +373,7 @@ TEST(CanvasBlend, CopyOfATransparentPictureClearsExactlyItsFootprint) {
     // The spa's eraser: brushes drawn with (One, Zero) cut transparent holes the brush's size.
     const Image clearPicture(5, 4);
     const Image opaque = pattern(5, 4);
+    // clang-format off
     struct Case {
         const char* name;
         const Image& picture;
@@ -374,6 +395,7 @@ TEST(CanvasBlend, CopyOfATransparentPictureClearsExactlyItsFootprint) {
         {"mirrored and scaled", clearPicture, 255, BlendFunc::Copy,
          Affine{-1.5f, 0, 0, 1.5f, 10.25f, 1.25f}, {3, 1, 10, 7}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool shortcuts : {true, false}) {
@@ -394,13 +416,16 @@ TEST(CanvasBlend, ShortcutsGiveTheSamePixelsAsThePlainPath) {
     Image mixed(9, 7);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 9; ++x)
-            mixed.setPixel(x, y, premultiply(uint8_t(rng()), uint8_t(rng()), uint8_t(rng()),
-                                             uint8_t(rng() % 3 == 0 ? 0 : rng())));
+            mixed.setPixel(x, y,
+                           premultiply(uint8_t(rng()), uint8_t(rng()), uint8_t(rng()),
+                                       uint8_t(rng() % 3 == 0 ? 0 : rng())));
     const Image opaque = pattern(8, 6), clearPicture(7, 5);
     const Image* pictures[] = {&mixed, &opaque, &clearPicture};
+    // clang-format off
     const BlendFunc blends[] = {BlendFunc::Normal, BlendFunc::Additive, BlendFunc::Copy,
                                 {BlendFunc::Zero, BlendFunc::OneMinusSrcAlpha},
                                 {BlendFunc::Zero, BlendFunc::Zero}};
+    // clang-format on
     const uint8_t opacities[] = {0, 77, 128, 255, 255};
     auto uniform = [&](float lo, float hi) {
         return lo + (hi - lo) * float(rng() % 10000) / 10000.0f;
@@ -417,14 +442,15 @@ TEST(CanvasBlend, ShortcutsGiveTheSamePixelsAsThePlainPath) {
         const Image& pic = *pictures[rng() % 3];
         float angle = rng() % 2 ? 0.0f : uniform(0, 6.3f);
         float sx = rng() % 2 ? 1.0f : uniform(0.3f, 3), sy = rng() % 3 ? sx : -sx;
-        Affine m = Affine::translation(uniform(-8, 70), uniform(-8, 55)) *
-                   Affine{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0,
-                          0} *
-                   Affine::scaling(sx, sy);
+        Affine m =
+            Affine::translation(uniform(-8, 70), uniform(-8, 55)) *
+            Affine{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0} *
+            Affine::scaling(sx, sy);
         Rect part(float(rng() % 3), float(rng() % 2), 5, 4);
         uint8_t opacity = opacities[rng() % 5];
         BlendFunc blend = blends[rng() % 5];
-        Color3B tint = rng() % 2 ? Color3B{} : Color3B{uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+        Color3B tint =
+            rng() % 2 ? Color3B{} : Color3B{uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
         fastCanvas.drawImage(pic, part, m, opacity, blend, tint);
         plainCanvas.drawImage(pic, part, m, opacity, blend, tint);
     }
@@ -463,9 +489,8 @@ TEST(CanvasFill, FillAndClearTakeStraightColours) {
     const uint32_t overlay = makePixel(128, 128, 64, 0);
     canvas.fillRect({0.6f, 0.4f, 3, 2}, {1, 0.5f, 0, 0.5f});  // centres 1.5 .. 3.5, 0.5 .. 1.5
     const uint32_t want = blendFormula(Formula::Normal, overlay, kBackground, 255, {});
-    expectPixels(target, [&](int x, int y) {
-        return x >= 1 && x < 4 && y < 2 ? want : kBackground;
-    }, 1);
+    expectPixels(
+        target, [&](int x, int y) { return x >= 1 && x < 4 && y < 2 ? want : kBackground; }, 1);
 
     canvas.clear({1, 0.5f, 0, 0.5f});
     expectPixels(target, [&](int, int) { return overlay; });
@@ -475,6 +500,7 @@ TEST(CanvasFill, FillAndClearTakeStraightColours) {
 
 TEST(CanvasFill, ClipLimitsEveryOperation) {
     const Image big = pattern(8, 8);
+    // clang-format off
     const std::function<void(Canvas&)> operations[] = {
         [&](Canvas& c) { c.drawImage(big, Affine::identity()); },
         [&](Canvas& c) { c.drawImage(big, Affine::scaling(1.3f, 1.1f)); },
@@ -483,6 +509,7 @@ TEST(CanvasFill, ClipLimitsEveryOperation) {
         [&](Canvas& c) { c.fillRect({0, 0, 8, 8}, {0, 1, 0, 0.5f}); },
         [&](Canvas& c) { c.clear({0, 0, 0, 0}); },
     };
+    // clang-format on
     int index = 0;
     for (const auto& draw : operations) {
         SCOPED_TRACE(index++);
@@ -509,8 +536,8 @@ TEST(CanvasFill, ClipLimitsEveryOperation) {
         int changedOutside = 0;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                changedOutside += (x < 2 || x >= 6 || y < 2 || y >= 6) &&
-                                  target.pixel(x, y) != kBackground;
+                changedOutside +=
+                    (x < 2 || x >= 6 || y < 2 || y >= 6) && target.pixel(x, y) != kBackground;
         EXPECT_GT(changedOutside, 0);
     }
 }
@@ -531,11 +558,10 @@ TEST(CanvasCost, DrawingAllocatesNothingOnceWarm) {
         canvas.drawImage(opaque, Affine::translation(5, 5) * Affine::scaling(1.5f + f / 10, 2));
         canvas.drawImage(opaque, Affine{0.8f, 0.6f, -0.6f, 0.8f, 30 + f, 5}, 200,
                          BlendFunc::Additive, {255, uint8_t(10 * i), 0});
-        canvas.drawImage(opaque, Affine{0.8f, 0.6f, -0.6f, 0.8f, 40, 30 + f}, 255,
-                         BlendFunc::Copy);
+        canvas.drawImage(opaque, Affine{0.8f, 0.6f, -0.6f, 0.8f, 40, 30 + f}, 255, BlendFunc::Copy);
         canvas.drawImage(clearPicture, Affine::translation(f, 40), 255, BlendFunc::Copy);
-        canvas.drawImage(opaque, Affine{-1, 0, 0, 1, 50, 40 + f}, uint8_t(i * 30), BlendFunc::Normal,
-                         {uint8_t(i), 200, 100});
+        canvas.drawImage(opaque, Affine{-1, 0, 0, 1, 50, 40 + f}, uint8_t(i * 30),
+                         BlendFunc::Normal, {uint8_t(i), 200, 100});
         canvas.fillRect({0, 50, 64, 10}, {1, 1, 1, 0.25f});
         canvas.clearClip();
     };

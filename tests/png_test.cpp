@@ -1,7 +1,8 @@
 // PNG decoding of every colour type, save/load round trips, broken files, and the picture cache.
-#include <png.h>
+#include "engine/render/Png.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
 #include "engine/render/PictureCache.h"
-#include "engine/render/Png.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -148,7 +148,8 @@ TEST_F(PngTest, DecodesEveryColourTypeToPremultipliedRgba) {
     Fixture grayAlpha8 = fixture(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{200, 128, 50, 0}});
     Fixture rgb8 = fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {{10, 20, 30, 255, 0, 128}});
     Fixture rgba8 = fixture(2, 1, PNG_COLOR_TYPE_RGBA, 8, {{255, 0, 0, 128, 0, 255, 0, 255}});
-    Fixture rgba16 = fixture(1, 1, PNG_COLOR_TYPE_RGBA, 16, {{0xff, 0xff, 0x80, 0x00, 0, 0, 0x80, 0x00}});
+    Fixture rgba16 =
+        fixture(1, 1, PNG_COLOR_TYPE_RGBA, 16, {{0xff, 0xff, 0x80, 0x00, 0, 0, 0x80, 0x00}});
     Fixture palette8 = fixture(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}});
     palette8.palette = {{255, 0, 0}, {0, 0, 255}};
     palette8.paletteAlpha = {128};
@@ -215,7 +216,9 @@ TEST_F(PngTest, BrokenDataGivesAnEmptyImageAndAReason) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(encodePng(good, 1, &bytes, nullptr));
     const size_t n = bytes.size();
-    auto truncated = [&](size_t len) { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + len); };
+    auto truncated = [&](size_t len) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + len);
+    };
     auto flipped = [&](size_t at) {
         auto b = bytes;
         b[at] ^= 0x5a;
@@ -407,7 +410,8 @@ TEST_F(PictureCacheTest, PreloadDecodesOnWorkersLikeGetDoes) {
     names.push_back("pic0.png");  // twice: decoded once
     PictureCache::get().preload(names);
     EXPECT_EQ(PictureCache::get().size(), 10u);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(pixelsOf(*PictureCache::get().get(names[i])), pixelsOf(images[i]));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(pixelsOf(*PictureCache::get().get(names[i])), pixelsOf(images[i]));
     EXPECT_EQ(PictureCache::get().get("missing.png"), PictureCache::placeholder());
     EXPECT_EQ(logs_.size(), 1u);  // the missing one, once, from preload
 }

@@ -61,25 +61,15 @@ struct Plan {
 };
 
 Plan planFor(BlendFunc blend) {
-    using F = BlendFunc;
-    // Source factor classes: Zero, One, DstAlpha, OneMinusDstAlpha. OneMinusSrcAlpha is Zero on
-    // opaque pixels.
-    int s = 0;
-    switch (blend.src) {
-        case F::Zero: case F::OneMinusSrcAlpha: s = 0; break;
-        case F::One: case F::SrcAlpha: s = 1; break;
-        case F::DstAlpha: s = 2; break;
-        case F::OneMinusDstAlpha: s = 3; break;
-    }
-    // Destination factor classes: Zero, One, SrcAlpha, OneMinusSrcAlpha. DstAlpha is One and
-    // OneMinusDstAlpha is Zero on an opaque target.
-    int d = 0;
-    switch (blend.dst) {
-        case F::Zero: case F::OneMinusDstAlpha: d = 0; break;
-        case F::One: case F::DstAlpha: d = 1; break;
-        case F::SrcAlpha: d = 2; break;
-        case F::OneMinusSrcAlpha: d = 3; break;
-    }
+    // Factor classes, indexed by BlendFunc::Factor. Source: Zero, One, DstAlpha,
+    // OneMinusDstAlpha (OneMinusSrcAlpha is Zero on opaque pixels). Destination: Zero, One,
+    // SrcAlpha, OneMinusSrcAlpha (DstAlpha is One and OneMinusDstAlpha is Zero on an opaque
+    // target). The enum order is Zero, One, SrcAlpha, OneMinusSrcAlpha, DstAlpha,
+    // OneMinusDstAlpha.
+    static constexpr int kSrcClass[6] = {0, 1, 1, 0, 2, 3};
+    static constexpr int kDstClass[6] = {0, 1, 2, 3, 1, 0};
+    assert(blend.src <= BlendFunc::OneMinusDstAlpha && blend.dst <= BlendFunc::OneMinusDstAlpha);
+    const int s = kSrcClass[blend.src], d = kDstClass[blend.dst];
     // Rows: source class; columns: destination class. ADD stands in where no operator matches
     // (it agrees when everything is opaque).
     static constexpr pixman_op_t kOps[4][4] = {
@@ -99,8 +89,12 @@ Plan planFor(BlendFunc blend) {
 // Operators that leave the target alone where the source is transparent.
 bool isBounded(pixman_op_t op) {
     switch (op) {
-        case PIXMAN_OP_OVER: case PIXMAN_OP_ADD: case PIXMAN_OP_ATOP: case PIXMAN_OP_OUT_REVERSE:
-        case PIXMAN_OP_OVER_REVERSE: case PIXMAN_OP_XOR:
+        case PIXMAN_OP_OVER:
+        case PIXMAN_OP_ADD:
+        case PIXMAN_OP_ATOP:
+        case PIXMAN_OP_OUT_REVERSE:
+        case PIXMAN_OP_OVER_REVERSE:
+        case PIXMAN_OP_XOR:
             return true;
         default:
             return false;
@@ -125,7 +119,12 @@ struct Canvas::Geometry {
 
     // False when nothing is drawn: degenerate or non-finite, or off the clip.
     bool analyse(const Affine& m, int w, int h, const Box& clip) {
-        a = m.a; b = m.b; c = m.c; d = m.d; tx = m.tx; ty = m.ty;
+        a = m.a;
+        b = m.b;
+        c = m.c;
+        d = m.d;
+        tx = m.tx;
+        ty = m.ty;
         for (double v : {a, b, c, d, tx, ty})
             if (!std::isfinite(v)) return false;
         if (a * d - b * c == 0) return false;
@@ -172,8 +171,10 @@ struct Canvas::Geometry {
         *minX = *maxX = corner[0][0];
         *minY = *maxY = corner[0][1];
         for (auto& p : corner) {
-            *minX = std::min(*minX, p[0]); *maxX = std::max(*maxX, p[0]);
-            *minY = std::min(*minY, p[1]); *maxY = std::max(*maxY, p[1]);
+            *minX = std::min(*minX, p[0]);
+            *maxX = std::max(*maxX, p[0]);
+            *minY = std::min(*minY, p[1]);
+            *maxY = std::max(*maxY, p[1]);
         }
     }
 
@@ -306,8 +307,8 @@ void Canvas::fillRect(const Rect& r, Color4F colour) {
         pixman_image_set_repeat(fillSource_, PIXMAN_REPEAT_NORMAL);
     }
     fillPixel_ = pixel;
-    pixman_image_composite32(PIXMAN_OP_OVER, fillSource_, nullptr, targetImage_, 0, 0, 0, 0,
-                             box.x0, box.y0, box.width(), box.height());
+    pixman_image_composite32(PIXMAN_OP_OVER, fillSource_, nullptr, targetImage_, 0, 0, 0, 0, box.x0,
+                             box.y0, box.width(), box.height());
 }
 
 pixman_image_t* Canvas::opacityMask(uint8_t opacity) {
@@ -327,7 +328,9 @@ pixman_image_t* Canvas::tintMask(uint8_t opacity, Color3B tint) {
         pixman_image_set_repeat(tintMask_, PIXMAN_REPEAT_NORMAL);
         pixman_image_set_component_alpha(tintMask_, 1);
     }
-    auto mul = [opacity](uint8_t v) { return static_cast<uint8_t>((unsigned{v} * opacity + 127) / 255); };
+    auto mul = [opacity](uint8_t v) {
+        return static_cast<uint8_t>((unsigned{v} * opacity + 127) / 255);
+    };
     tintPixel_ = makePixel(opacity, mul(tint.r), mul(tint.g), mul(tint.b));
     return tintMask_;
 }
@@ -345,8 +348,8 @@ bool Canvas::clearCoverage(const Geometry& g, const Box& box) {
     const pixman_triangle_t tris[2] = {{p[0], p[1], p[2]}, {p[0], p[2], p[3]}};
     pixman_add_triangles(coverage_.image, 0, 0, 2, tris);
     // dst = dst * (1 - coverage): an opaque solid source with the coverage as mask.
-    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, opacityMask(255), coverage_.image,
-                             targetImage_, 0, 0, 0, 0, box.x0, box.y0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, opacityMask(255), coverage_.image, targetImage_,
+                             0, 0, 0, 0, box.x0, box.y0, w, h);
     return true;
 }
 
@@ -359,8 +362,8 @@ void Canvas::clearFootprint(const Geometry& g, const Box& box) {
 
 void Canvas::drawImage(const Image& src, const Affine& srcToTarget, uint8_t opacity,
                        BlendFunc blend, Color3B tint) {
-    drawImage(src, Rect(0, 0, float(src.width()), float(src.height())), srcToTarget, opacity,
-              blend, tint);
+    drawImage(src, Rect(0, 0, float(src.width()), float(src.height())), srcToTarget, opacity, blend,
+              tint);
 }
 
 void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcToTarget,
@@ -425,8 +428,8 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
         if (shortcuts_ && g.kind != Geometry::Rotated && !direct &&
             reserve(resampled_, PIXMAN_a8r8g8b8, 32, box.width(), box.height())) {
             // Gives the same pixels: the slow paths sample exactly as the fast copy does.
-            pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, resampled_.image, 0, 0, 0, 0,
-                                     0, 0, box.width(), box.height());
+            pixman_image_composite32(PIXMAN_OP_SRC, image, nullptr, resampled_.image, 0, 0, 0, 0, 0,
+                                     0, box.width(), box.height());
             image = resampled_.image;
         }
     }

@@ -67,9 +67,9 @@ public:
     // turns included) is snapped to whole pixels and sampled nearest; any other is bilinear.
     // A degenerate (zero scale) or non-finite transform draws nothing.
     //
-    // opacity multiplies the whole premultiplied source; tint multiplies its colour channels
-    // (exact: an additive or copying draw uses a component-alpha mask, a normal one subtracts the
-    // tinted picture's coverage and then adds its colour). Copy writes source * opacity over the
+    // opacity multiplies the whole premultiplied source; tint multiplies its colour channels,
+    // exactly: through a component-alpha mask, and for Normal in two steps (the target times
+    // 1 - alpha * opacity, then the tinted colour added). Copy writes source * opacity over the
     // footprint, so a transparent picture or opacity 0 cuts a transparent hole exactly that size.
     // Operators other than Normal, Additive and Copy that change the target where the source is
     // transparent affect the whole bounding box of a rotated picture, not only the picture.

@@ -79,9 +79,9 @@ Image Image::clone() const {
 
 void Image::fill(uint32_t premultiplied) {
     std::fill(pixels_.begin(), pixels_.end(), premultiplied);
-    content_ = premultiplied == 0                     ? Content::Transparent
-               : pixelAlpha(premultiplied) == 255     ? Content::Opaque
-                                                      : Content::Unknown;
+    content_ = premultiplied == 0                 ? Content::Transparent
+               : pixelAlpha(premultiplied) == 255 ? Content::Opaque
+                                                  : Content::Unknown;
 }
 
 void Image::convertFromStraightRgba() {

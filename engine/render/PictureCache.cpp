@@ -63,9 +63,10 @@ void PictureCache::preload(const std::vector<std::string>& names) {
         for (size_t i; (i = next.fetch_add(1)) < todo.size();)
             images[i] = readPngFile(paths[i], &errors[i]);
     };
-    unsigned helpers = std::min<unsigned>(
-        {kMaxPreloadThreads, std::max(1u, std::thread::hardware_concurrency()),
-         static_cast<unsigned>(todo.size())}) - 1;
+    unsigned helpers =
+        std::min<unsigned>({kMaxPreloadThreads, std::max(1u, std::thread::hardware_concurrency()),
+                            static_cast<unsigned>(todo.size())}) -
+        1;
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < helpers; ++t) {
         try {

@@ -34,7 +34,7 @@ private:
     PictureCache() = default;
     // Stores a decoded picture, or the placeholder plus the one log line for a failure.
     const std::shared_ptr<const Image>& insert(const std::string& name, const std::string& path,
-                                                Image image, const std::string& error);
+                                               Image image, const std::string& error);
 
     std::unordered_map<std::string, std::shared_ptr<const Image>> pictures_;
 };

@@ -74,8 +74,8 @@ bool decodeWith(png_structp png, png_infop info, Stream* stream, Image* out) {
     png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
     if (uint64_t{w} * h > kMaxPixels) png_error(png, "the picture is too large");
 
-    png_set_expand(png);       // palette -> RGB, grey below 8 bits -> 8 bits, tRNS -> alpha
-    png_set_scale_16(png);     // 16 -> 8 bits, rounded
+    png_set_expand(png);    // palette -> RGB, grey below 8 bits -> 8 bits, tRNS -> alpha
+    png_set_scale_16(png);  // 16 -> 8 bits, rounded
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);  // acts only where there is no alpha yet
     int passes = png_set_interlace_handling(png);
