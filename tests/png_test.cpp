@@ -143,8 +143,9 @@ TEST_F(PngTest, DecodesEveryColourTypeToPremultipliedRgba) {
     };
     Fixture gray8 = fixture(3, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 128, 255}});
     Fixture gray1 = fixture(3, 1, PNG_COLOR_TYPE_GRAY, 1, {{0b10100000}});
-    // 16-bit samples are scaled to 8 bits rounding to nearest: 0x1234 -> 18.13 -> 18.
-    Fixture gray16 = fixture(2, 1, PNG_COLOR_TYPE_GRAY, 16, {{0x12, 0x34, 0xff, 0xff}});
+    // 16-bit samples are scaled to 8 bits rounding to nearest: 0x12ff -> 18.92 -> 19 (dropping
+    // the low byte would give 18).
+    Fixture gray16 = fixture(2, 1, PNG_COLOR_TYPE_GRAY, 16, {{0x12, 0xff, 0xff, 0xff}});
     Fixture grayAlpha8 = fixture(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{200, 128, 50, 0}});
     Fixture rgb8 = fixture(2, 1, PNG_COLOR_TYPE_RGB, 8, {{10, 20, 30, 255, 0, 128}});
     Fixture rgba8 = fixture(2, 1, PNG_COLOR_TYPE_RGBA, 8, {{255, 0, 0, 128, 0, 255, 0, 255}});
@@ -174,7 +175,7 @@ TEST_F(PngTest, DecodesEveryColourTypeToPremultipliedRgba) {
     const Case cases[] = {
         {"gray 8", gray8, {makePixel(255, 0, 0, 0), makePixel(255, 128, 128, 128), ~0u}},
         {"gray 1", gray1, {~0u, makePixel(255, 0, 0, 0), ~0u}},
-        {"gray 16", gray16, {makePixel(255, 18, 18, 18), ~0u}},
+        {"gray 16", gray16, {makePixel(255, 19, 19, 19), ~0u}},
         {"gray alpha 8", grayAlpha8, {premultiply(200, 200, 200, 128), 0}},
         {"rgb 8", rgb8, {makePixel(255, 10, 20, 30), makePixel(255, 255, 0, 128)}},
         {"rgba 8", rgba8, {premultiply(255, 0, 0, 128), makePixel(255, 0, 255, 0)}},
@@ -266,18 +267,30 @@ TEST_F(PngTest, LoadingABrokenOrMissingFileLogsOneLine) {
 }
 
 TEST_F(PngTest, RefusesHugeDimensionsBeforeAllocating) {
-    // A valid header claiming 20000 x 20000 pixels, followed by nothing.
-    Fixture f = fixture(1, 1, PNG_COLOR_TYPE_RGBA, 8, {{1, 2, 3, 4}});
-    std::vector<uint8_t> bytes = writeFixture(f);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-    };
-    put32(16, 20000);
-    put32(20, 20000);
-    put32(29, crc32Of(bytes.data() + 12, 17));  // the header's CRC, so only the size is wrong
-    std::string error;
-    EXPECT_TRUE(decodePng(bytes.data(), bytes.size(), &error).empty());
-    EXPECT_FALSE(error.empty());
+    // Valid headers claiming huge sizes, followed by the pixels of a 1 x 1 picture. Refused
+    // from the header alone: a side beyond 16384 by libpng's limit, 256 Mpx by the pixel count.
+    struct Case {
+        uint32_t width, height;
+        const char* error;  // null: any reason
+    } cases[] = {{20000, 20000, nullptr}, {16000, 16000, "the picture is too large"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::vector<uint8_t> bytes =
+            writeFixture(fixture(1, 1, PNG_COLOR_TYPE_RGBA, 8, {{1, 2, 3, 4}}));
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+        };
+        put32(16, c.width);
+        put32(20, c.height);
+        put32(29, crc32Of(bytes.data() + 12, 17));  // the header's CRC: only the size is wrong
+        std::string error;
+        EXPECT_TRUE(decodePng(bytes.data(), bytes.size(), &error).empty());
+        if (c.error) {
+            EXPECT_EQ(error, c.error);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
 }
 
 // --- saving ------------------------------------------------------------------------------------
