@@ -1,7 +1,14 @@
 // A small scene drawn by the director into the frame, checked pixel by pixel: placement with the
-// y flip, z-order, cascading opacity, mirroring, hidden nodes and a missing picture.
+// y flip, z-order, cascading opacity, mirroring, hidden nodes, a missing picture and picture
+// replacement; and a steady frame of the whole loop that allocates nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/actions/Actions.h"
+#include "engine/actions/Composite.h"
 #include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -12,6 +19,20 @@
 #include "support/TestEngine.h"
 
 using namespace eng;
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counts this program's operator new calls (pixman's own mallocs are not seen). Not inlined, so
+// the compiler does not pair a new-expression with the free() inside and warn about a mismatch.
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -127,4 +148,65 @@ TEST_F(SceneRender, RotationAndScaleLandOnTheExpectedPixels) {
     EXPECT_EQ(at(196, 199), kRed);
     EXPECT_EQ(at(204, 199), kBlue);
     EXPECT_EQ(at(193, 199), kBlack);
+}
+
+TEST_F(SceneRender, PictureReplacedFromAFileOrAFrame) {
+    test::TestEngine engine({768, 1024}, true);
+    Scene* scene = Scene::create();
+    Sprite* s = Sprite::create("rb.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(10, 10);
+    scene->addChild(s);
+    Director::get().runWithScene(scene);
+    engine.frames(1);
+    EXPECT_EQ(at(10, 10), kRed);
+
+    s->setTexture("g.png");
+    engine.frames(1);
+    EXPECT_EQ(s->getContentSize(), (Size{2, 2}));
+    EXPECT_EQ(s->pictureName(), "g.png");
+    EXPECT_EQ(at(10, 10), kGreen);
+    EXPECT_EQ(at(12, 10), kBlack);  // the old picture's right half is gone
+
+    // The right half of rb.png: a 2 x 2 blue frame.
+    s->setSpriteFrame("rb.png", Rect(2, 0, 2, 2));
+    engine.frames(1);
+    EXPECT_EQ(s->getContentSize(), (Size{2, 2}));
+    EXPECT_EQ(at(10, 10), kBlue);
+    EXPECT_EQ(at(11, 11), kBlue);
+    EXPECT_EQ(at(12, 10), kBlack);
+}
+
+// Actions, a schedule whose callback is too big for std::function's inline buffer, and sprites
+// drawn scaled, mirrored, faded and additive (which the canvas resamples into scratch memory it
+// keeps): once warm, a frame of the director allocates nothing.
+TEST_F(SceneRender, SteadyFrameAllocatesNothing) {
+    test::TestEngine engine({768, 1024}, true);
+    Scene* scene = Scene::create();
+    Sprite* moving = Sprite::create("rb.png");
+    moving->setPosition(100, 100);
+    moving->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.1f, {5, 0}), MoveBy::create(0.1f, {-5, 0}))));
+    scene->addChild(moving);
+    Sprite* scaled = Sprite::create("rb.png");
+    scaled->setPosition(200, 200);
+    scaled->setScale(3.5f, 2.25f);
+    scaled->setFlippedX(true);
+    scaled->setOpacity(100);
+    scene->addChild(scaled);
+    Sprite* additive = Sprite::create("g.png");
+    additive->setPosition(300, 300);
+    additive->setScale(1.7f);
+    additive->setBlendFunc(BlendFunc::Additive);
+    scene->addChild(additive);
+    double a = 0, b = 0, c = 0;
+    int ticks = 0;
+    scene->schedule([&a, &b, &c, &ticks, additive](float) { ++ticks, a += b + c; },
+                    "tick");
+    Director::get().runWithScene(scene);
+    engine.frames(10);
+    long before = g_allocations.load();
+    engine.frames(10);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ticks, 19);
 }

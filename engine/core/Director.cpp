@@ -19,7 +19,10 @@ Director& Director::get() {
     return *d;
 }
 
-Director::Director() : frame_(std::make_unique<Image>(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight))) {
+Director::Director()
+    : frame_(std::make_unique<Image>(static_cast<int>(kDesignWidth),
+                                     static_cast<int>(kDesignHeight))),
+      canvas_(std::make_unique<Canvas>(*frame_)) {
     Journal::get().setClock([this] { return getTotalTime(); });
 }
 
@@ -71,7 +74,8 @@ void Director::mainLoop() {
 }
 
 void Director::render() {
-    Canvas canvas(*frame_);
+    Canvas& canvas = *canvas_;
+    canvas.clearClip();
     canvas.clear({0, 0, 0, 1});
     if (running_) {
         DrawContext ctx;

@@ -93,6 +93,9 @@ private:
     RefPtr<View> view_;
     Platform* platform_ = nullptr;
     std::unique_ptr<Image> frame_;
+    // Draws into frame_ for the director's whole life: the canvas keeps its masks and scratch
+    // memory, so a frame allocates nothing once they exist.
+    std::unique_ptr<Canvas> canvas_;
     std::vector<Overlay*> overlays_;
     std::vector<std::function<void()>> afterFrame_;
     double interval_ = 1.0 / 60.0;

@@ -93,11 +93,14 @@ void Scheduler::update(float dt) {
         if (t.elapsed < 0) t.elapsed = 0;
         bool last = t.repeat == 0;
         if (!last && t.repeat != kForever) --t.repeat;
-        // The callback may schedule (growing the vector): copy what the call needs first.
-        auto fn = t.fn;
+        // The callback may schedule (growing the vector, so t may dangle) or replace its own
+        // key: it runs from a local, moved rather than copied so a big callback costs no
+        // allocation, and goes back into its slot unless that timer was removed meanwhile.
+        std::function<void(float)> fn = std::move(t.fn);
         float arg = t.interval > 0 ? static_cast<float>(t.interval) : dt;
-        if (last) timers_[i].removed = true;
+        if (last) t.removed = true;
         fn(arg);
+        if (!timers_[i].removed) timers_[i].fn = std::move(fn);
     }
     updating_ = false;
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
