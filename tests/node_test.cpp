@@ -1,6 +1,10 @@
-// Scene graph: transforms, bounding boxes, conversions, z-order, opacity and ownership.
+// Scene graph: transforms, bounding boxes, conversions, z-order, opacity and ownership; the
+// director's scene changes and its stoppable fixed-step clock.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -160,4 +164,80 @@ TEST(NodeTree, RunningStateFollowsTheScene) {
     late->removeFromParent();  // leaving the scene stops its schedules
     engine.frames(2);
     EXPECT_EQ(calls, 2);
+}
+
+// --- director ------------------------------------------------------------------------------------
+
+// Screen-like layers at global scope, as the game's are: the journal names them by class.
+struct TitleLayer : Layer {
+    static TitleLayer* make() { return createWith<TitleLayer>(); }
+};
+struct HubLayer : Layer {
+    static HubLayer* make() { return createWith<HubLayer>(); }
+};
+
+namespace {
+Scene* sceneWith(Layer* layer) {
+    Scene* s = Scene::create();
+    s->addChild(layer);
+    return s;
+}
+}  // namespace
+
+TEST(Director, SceneChangesTakeEffectAfterTheTickAndJournalTheScreenClass) {
+    test::TestEngine engine;
+    engine.frames(3);
+    TitleLayer* title = TitleLayer::make();
+    Director::get().runWithScene(sceneWith(title));
+    EXPECT_EQ(Director::get().getRunningScene(), nullptr);
+    engine.frames(1);
+    ASSERT_NE(Director::get().getRunningScene(), nullptr);
+    EXPECT_TRUE(title->isRunning());
+
+    Tracked* old = Tracked::make();
+    title->addChild(old);
+    int ticks = 0;
+    old->schedule([&](float) { ++ticks; }, "tick");
+    HubLayer* hub = HubLayer::make();
+    Director::get().replaceScene(sceneWith(hub));
+    EXPECT_TRUE(title->isRunning());  // until the end of the next tick
+    engine.frames(1);
+    EXPECT_EQ(ticks, 1);              // the old scene's last tick
+    EXPECT_TRUE(hub->isRunning());
+    EXPECT_EQ(Tracked::alive, 0);     // the old scene went with its nodes
+
+    auto entries = engine.journal("scene");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (nlohmann::json{{"t", 3 / 60.0}, {"kind", "scene"}, {"op", "run"},
+                                          {"class", "TitleLayer"}}));
+    EXPECT_EQ(entries[1], (nlohmann::json{{"t", 4 / 60.0}, {"kind", "scene"}, {"op", "replace"},
+                                          {"class", "HubLayer"}}));
+}
+
+TEST(Director, StoppedAnimationFreezesTheClockActionsAndSchedules) {
+    test::TestEngine engine;
+    Scene* scene = Scene::create();
+    Node* n = Node::create();
+    scene->addChild(n);
+    Director::get().runWithScene(scene);
+    engine.frames(1);
+    n->runAction(MoveBy::create(1, {60, 0}));
+    int ticks = 0;
+    n->schedule([&](float) { ++ticks; }, "tick");
+    engine.frames(30);
+
+    Director::get().stopAnimation();
+    engine.frames(100);
+    EXPECT_EQ(Director::get().getTotalFrames(), 31u);
+    EXPECT_EQ(ticks, 30);
+    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+
+    Director::get().startAnimation();
+    engine.frames(29);
+    EXPECT_EQ(Director::get().getTotalTime(), 1.0);  // whole frames: exact
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1);
+    engine.frames(1);
+    EXPECT_EQ(n->getPositionX(), 60);  // on its 60th frame, exactly
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(ticks, 60);
 }

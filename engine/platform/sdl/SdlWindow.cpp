@@ -34,10 +34,12 @@ bool SdlWindow::open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    // A 3:4 window as tall as fits the usable screen area.
+    // A 3:4 window, at most 1024 pixels tall, within 90 % of the usable screen area both ways
+    // (a portrait screen limits the width first).
     int h = 1024;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) h = std::min(1024, usable.h * 9 / 10);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        h = std::min({h, usable.h * 9 / 10, usable.w * 9 / 10 * 4 / 3});
     int w = h * 3 / 4;
     window_ = SDL_CreateWindow("Frostella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -61,6 +63,10 @@ bool SdlWindow::open(std::string& error) {
     }
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Making the renderer can hide and show the window again: those events tell of the set-up,
+    // not of the player minimising the game, and must not reach the application as such.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
 
@@ -87,7 +93,8 @@ Vec2 SdlWindow::windowToFrame(float x, float y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     Size f = frameSize();
-    return {x * f.width / static_cast<float>(std::max(1, ww)), y * f.height / static_cast<float>(std::max(1, wh))};
+    return {x * f.width / static_cast<float>(std::max(1, ww)),
+            y * f.height / static_cast<float>(std::max(1, wh))};
 }
 
 void SdlWindow::handleEvents(bool& quit) {
@@ -99,18 +106,21 @@ void SdlWindow::handleEvents(bool& quit) {
                 quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     if (!minimized_ && Application::getInstance())
                         Application::getInstance()->applicationDidEnterBackground();
                     minimized_ = true;
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN) {
                     if (minimized_ && Application::getInstance())
                         Application::getInstance()->applicationWillEnterForeground();
                     minimized_ = false;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && view) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    view) {
                     mouseDown_ = true;
                     view->handleTouchBegan(0, windowToFrame(float(e.button.x), float(e.button.y)));
                 }
@@ -128,12 +138,26 @@ void SdlWindow::handleEvents(bool& quit) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                // The game takes one touch: the first finger down is it until it lifts; other
+                // fingers meanwhile are ignored.
                 if (!view) break;
+                if (e.type == SDL_FINGERDOWN) {
+                    if (fingerDown_) break;
+                    fingerDown_ = true;
+                    finger_ = e.tfinger.fingerId;
+                } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+                    break;
+                }
                 Size f = frameSize();
                 Vec2 p{e.tfinger.x * f.width, e.tfinger.y * f.height};
-                if (e.type == SDL_FINGERDOWN) view->handleTouchBegan(1, p);
-                else if (e.type == SDL_FINGERMOTION) view->handleTouchMoved(1, p);
-                else view->handleTouchEnded(1, p);
+                if (e.type == SDL_FINGERDOWN) {
+                    view->handleTouchBegan(1, p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    view->handleTouchMoved(1, p);
+                } else {
+                    fingerDown_ = false;
+                    view->handleTouchEnded(1, p);
+                }
                 break;
             }
             default:
@@ -146,8 +170,9 @@ void SdlWindow::runLoop() {
     bool quit = false;
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t next = SDL_GetPerformanceCounter();
-    while (!quit) {
+    while (true) {
         handleEvents(quit);
+        if (quit) break;  // closing the window ends the game before another frame
         Director& d = Director::get();
         if (minimized_ || !d.isAnimating()) {
             SDL_Delay(50);

@@ -2,6 +2,7 @@
 // 768 x 1024 frame stretched over it. Mouse and touch screen both act as the single touch.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/View.h"
@@ -25,10 +26,15 @@ public:
     void present(const Image& frame) override;
 
     // Runs until the window closes: events, one game frame per animation interval, drawing.
+    // While minimised (or the director's animation is stopped) no frame runs.
     void runLoop();
 
-private:
+    // Handles every queued event: mouse and finger as the single touch, minimise and restore as
+    // the application's background and foreground, close as quit = true. One pass of runLoop.
     void handleEvents(bool& quit);
+    bool isMinimized() const { return minimized_; }
+
+private:
     Vec2 windowToFrame(float x, float y) const;
 
     Size override_;
@@ -36,6 +42,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    int64_t finger_ = 0;  // SDL_FingerID of the finger that is the touch while fingerDown_
     bool minimized_ = false;
 };
 
