@@ -24,7 +24,7 @@ class main_screen : public eng::Layer {
     // The whole event dispatcher on / off; the time argument is ignored (schedulable).
     void touch_on(float dt);
     void touch_off(float dt);
-    // Every 2 or 3 s: input on, then one girl (or none) plays a happy animation.
+    // Every 2 or 3 s: input on, then one girl plays a happy animation and the other two idle.
     void idel_animation1(float dt);
     // Replaces the running scene with a new hub scene.
     void play_replace(float dt);

@@ -240,7 +240,11 @@ void setting_panel::shareCall() {
 
 void setting_panel::Phase_Done() {
     shareButton->runAction(eng::RepeatForever::create(bounce(0.1f, 0.9f)));
-    if (!isOpen) SettingON();
+    if (isOpen) return;
+    // Opening takes no settings press, whoever starts it: without this a press after the
+    // button's 0.7 s turn would close the overlay while its buttons are still coming out.
+    disble_setting(0);
+    SettingON();
 }
 
 void setting_panel::scaleYourView() {

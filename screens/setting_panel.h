@@ -46,7 +46,8 @@ class setting_panel : public eng::Layer {
     // The overlay's own touch listener; the argument is ignored.
     void touch_on(float dt);
     void touch_off(float dt);
-    // The completion celebration: the share button pulses for good, and a closed overlay opens.
+    // The completion celebration: the share button pulses for good, and a closed overlay opens
+    // (settings button off until it is open, as after a settings press).
     void Phase_Done();
     // The parent's vertical scale to the banner scale. Nothing in the game calls it.
     void scaleYourView();

@@ -217,7 +217,12 @@ TEST(Overlay, PhaseDoneOpensAClosedOverlayAndOnlyPulsesAnOpenOne) {
     p->Phase_Done();
     EXPECT_TRUE(p->isOpen);
     EXPECT_EQ(p->shareButton->getNumberOfRunningActions(), 1);
-    s.engine.seconds(1.8);
+    s.expectEnabled(false, false);  // Opening, as after a settings press
+    s.engine.seconds(1.0);          // the settings button has stopped turning
+    s.tap(p->settingButton);
+    EXPECT_TRUE(p->isOpen);
+    EXPECT_EQ(s.taps(), 0);
+    s.engine.seconds(0.8);
     s.expectAt({51, 739}, {51, 645}, {51, 551});
     s.expectEnabled(true, true);
 
