@@ -1,20 +1,32 @@
-// The built content directory holds every file of the content manifest, and each loads: pictures
-// as complete PNGs, particle descriptions as XML property lists, skeletons as JSON whose atlas
-// regions exist on their page, sounds as MP3 frames.
+// The built content directory holds every file of the content manifest, and each loads with the
+// engine's own loaders: pictures with its PNG decoder, particle descriptions with its plist reader
+// and particle config, skeletons with their atlases and pages, sounds with the mixer (plus a frame
+// walk for what the mixer does not check: mono, length, no cut-off frames). And no content name
+// written in the game's code is missing from the manifest.
 #include "app/ContentManifest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <png.h>
-#include <pugixml.hpp>
 
-#include <cmath>
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
+#include <string_view>
+
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/particles/ParticleConfig.h"
+#include "engine/particles/PlistParser.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/Png.h"
+#include "engine/skeleton/SkeletonData.h"
 
 namespace fs = std::filesystem;
 
@@ -28,40 +40,37 @@ std::vector<uint8_t> readAll(const std::string& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A decoded picture: straight RGBA rows, top first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    bool empty() const { return width == 0; }
-};
-
-// Decodes the whole file with libpng, so a truncated or corrupt file fails here as in the game.
-Picture readPicture(const std::string& file, std::string* error) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    Picture p;
-    if (!png_image_begin_read_from_file(&img, file.c_str())) {
-        *error = img.message;
-        return p;
-    }
-    img.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> buf(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
-        *error = img.message;
-        png_image_free(&img);
-        return p;
-    }
-    p.width = static_cast<int>(img.width);
-    p.height = static_cast<int>(img.height);
-    p.rgba = std::move(buf);
-    return p;
-}
-
 bool contains(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-TEST(Content, EveryManifestNameIsBuilt) {
+// The engine reads from the built content directory; its log lines are collected instead of
+// printed, so a loader that complains about a file fails the test with its own words.
+class Content : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::FileUtils::get().setContentDir(dir());
+        eng::PictureCache::get().clear();
+        eng::clearSkeletonCache();
+        eng::setLogToStderr(false);
+        eng::setLogSink([this](const std::string& line) { logs_.push_back(line); });
+    }
+    void TearDown() override {
+        eng::setLogSink(nullptr);
+        eng::setLogToStderr(true);
+        eng::clearSkeletonCache();
+        eng::PictureCache::get().clear();
+    }
+    std::string logText() const {
+        std::string s;
+        for (const auto& l : logs_) s += "\n  " + l;
+        return s;
+    }
+
+    std::vector<std::string> logs_;
+};
+
+TEST_F(Content, EveryManifestNameIsBuilt) {
     ASSERT_TRUE(fs::is_directory(dir())) << dir() << " missing: build frostella_content first";
     std::vector<std::string> missing;
     for (const auto& n : content::all())
@@ -75,17 +84,18 @@ TEST(Content, EveryManifestNameIsBuilt) {
         EXPECT_TRUE(contains(content::all(), n)) << n;
 }
 
-TEST(Content, PicturesDecode) {
+TEST_F(Content, PicturesDecodeWithTheEnginesLoader) {
     std::map<std::string, std::pair<int, int>> sizes;
     for (const auto& n : content::pictures()) {
         std::string error;
-        const Picture img = readPicture(path(n), &error);
+        const eng::Image img = eng::readPngFile(path(n), &error);
         ASSERT_FALSE(img.empty()) << n << ": " << error;
-        sizes[n] = {img.width, img.height};
+        sizes[n] = {img.width(), img.height()};
         // a picture that is transparent everywhere is a drawing that went wrong
-        bool anyInk = false;
-        for (size_t i = 3; i < img.rgba.size() && !anyInk; i += 4) anyInk = img.rgba[i] > 0;
-        EXPECT_TRUE(anyInk) << n << " is blank";
+        const uint32_t* px = img.data();
+        const size_t count = static_cast<size_t>(img.width()) * static_cast<size_t>(img.height());
+        EXPECT_TRUE(std::any_of(px, px + count, [](uint32_t p) { return eng::pixelAlpha(p) > 0; }))
+            << n << " is blank";
     }
     // sizes the screens' layout depends on
     for (const char* bg : {"main_screen_bg.png", "Spa_BG.png", "Makeup_bg.png", "dressup-bg.png",
@@ -113,70 +123,40 @@ TEST(Content, PicturesDecode) {
     }
 }
 
-std::map<std::string, std::string> readPlist(const std::string& file, std::string* error) {
-    std::map<std::string, std::string> values;
-    pugi::xml_document doc;
-    const pugi::xml_parse_result r = doc.load_file(file.c_str());
-    if (!r) {
-        *error = r.description();
-        return values;
-    }
-    const pugi::xml_node dict = doc.child("plist").child("dict");
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
-        const pugi::xml_node v = k.next_sibling();
-        const std::string type = v.name();
-        if (type != "real" && type != "integer" && type != "string") {
-            *error = std::string("key ") + k.text().get() + " has a <" + type + "> value";
-            return {};
-        }
-        values[k.text().get()] = v.text().get();
-    }
-    return values;
-}
-
-TEST(Content, ParticleDescriptionsAreCompletePlists) {
+TEST_F(Content, ParticleDescriptionsLoadAndSpellOutEveryKey) {
+    // the engine fills in defaults for missing keys, so a forgotten key would pass unnoticed
     const char* required[] = {
-        "maxParticles", "duration", "particleLifespan", "angle", "angleVariance", "speed",
-        "gravityx", "gravityy", "startParticleSize", "finishParticleSize", "startColorRed",
-        "startColorAlpha", "finishColorAlpha", "emitterType", "blendFuncSource",
+        "maxParticles", "duration", "emissionRate", "particleLifespan", "angle", "angleVariance",
+        "speed", "gravityx", "gravityy", "startParticleSize", "finishParticleSize",
+        "startColorRed", "startColorAlpha", "finishColorAlpha", "emitterType", "blendFuncSource",
         "blendFuncDestination", "textureFileName"};
     for (const auto& file : content::particles()) {
+        const auto bytes = eng::FileUtils::readFile(path(file));
+        ASSERT_TRUE(bytes) << file;
         std::string error;
-        const auto v = readPlist(path(file), &error);
-        ASSERT_TRUE(error.empty()) << file << ": " << error;
-        for (const char* key : required) EXPECT_TRUE(v.count(key)) << file << " lacks " << key;
-        const std::string texture = v.at("textureFileName");
-        EXPECT_TRUE(contains(content::particleTextures(), texture)) << file << ": " << texture;
-        EXPECT_GT(std::stoi(v.at("maxParticles")), 0) << file;
-        const double duration = std::stod(v.at("duration"));
-        EXPECT_TRUE(duration == -1 || duration > 0) << file;
-        EXPECT_GT(std::stod(v.at("particleLifespan")), 0) << file;
-        const std::set<int> blends = {0, 1, 770, 771, 768, 769, 772, 773, 774, 775};
-        EXPECT_TRUE(blends.count(std::stoi(v.at("blendFuncSource")))) << file;
-        EXPECT_TRUE(blends.count(std::stoi(v.at("blendFuncDestination")))) << file;
-        const int type = std::stoi(v.at("emitterType"));
-        EXPECT_TRUE(type == 0 || type == 1) << file;
-        if (type == 1) {
-            EXPECT_TRUE(v.count("maxRadius") && v.count("rotatePerSecond")) << file;
+        const auto dict = eng::parsePlist(reinterpret_cast<const char*>(bytes->data()),
+                                          bytes->size(), &error);
+        ASSERT_TRUE(dict) << file << ": " << error;
+        for (const char* key : required) EXPECT_TRUE(dict->has(key)) << file << " lacks " << key;
+
+        logs_.clear();
+        const auto config = eng::ParticleConfig::load(file);
+        ASSERT_TRUE(config) << file << logText();
+        EXPECT_TRUE(logs_.empty()) << file << logText();  // e.g. a blend factor it cannot use
+        EXPECT_TRUE(contains(content::particleTextures(), config->texture))
+            << file << ": " << config->texture;
+        EXPECT_NE(eng::PictureCache::get().get(config->texture), eng::PictureCache::placeholder())
+            << file << ": " << config->texture << logText();
+        EXPECT_GT(config->maxParticles, 0) << file;
+        EXPECT_TRUE(config->duration == -1 || config->duration > 0) << file;
+        EXPECT_GT(config->life, 0) << file;
+        if (config->mode == eng::ParticleConfig::Mode::Radius) {
+            EXPECT_TRUE(dict->has("maxRadius") && dict->has("rotatePerSecond")) << file;
         }
     }
 }
 
-TEST(Content, PlistReaderRejectsWhatIsNotAPlist) {
-    // the check above must be able to fail: a broken file gives an error, not an empty pass
-    const std::string bad = (fs::temp_directory_path() / "frostella_content_test_bad.plist").string();
-    std::ofstream(bad) << "<plist><dict><key>angle</key><array/></dict></plist>";
-    std::string error;
-    readPlist(bad, &error);
-    fs::remove(bad);
-    EXPECT_NE(error.find("array"), std::string::npos) << error;
-}
-
-struct Region {
-    int x, y, w, h;
-};
-
-TEST(Content, SkeletonsMatchTheirAtlases) {
+TEST_F(Content, SkeletonsLoadWithTheirAtlasesPagesAndAnimations) {
     const auto& files = content::skeletons();
     ASSERT_EQ(files.size() % 2, 0u);
     for (size_t i = 0; i < files.size(); i += 2) {
@@ -184,62 +164,23 @@ TEST(Content, SkeletonsMatchTheirAtlases) {
         std::ifstream in(path(json));
         const nlohmann::json skel = nlohmann::json::parse(in, nullptr, false);
         ASSERT_FALSE(skel.is_discarded()) << json;
-        EXPECT_EQ(skel.value("atlas", ""), atlasName);
+        EXPECT_EQ(skel.value("atlas", ""), atlasName);  // what the engine uses when none is named
 
-        std::ifstream atlas(path(atlasName));
-        std::string line, page;
-        std::map<std::string, Region> regions;
-        while (std::getline(atlas, line)) {
-            std::istringstream ls(line);
-            std::string word, name;
-            if (!(ls >> word) || word[0] == '#') continue;
-            Region r{};
-            if (word == "page") ls >> page;
-            else if (word == "region" && (ls >> name >> r.x >> r.y >> r.w >> r.h)) regions[name] = r;
-            else ADD_FAILURE() << atlasName << ": bad line '" << line << "'";
-        }
-        ASSERT_TRUE(contains(content::atlasPages(), page)) << atlasName << " page " << page;
-        std::string error;
-        const Picture img = readPicture(path(page), &error);
-        ASSERT_FALSE(img.empty()) << page << ": " << error;
-        for (const auto& [name, r] : regions) {
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= img.width &&
-                        r.y + r.h <= img.height)
-                << atlasName << " region " << name << " leaves the page";
-        }
-
-        std::set<std::string> bones;
-        for (const auto& b : skel["bones"]) {
-            if (b.contains("parent")) {
-                EXPECT_TRUE(bones.count(b["parent"])) << json << ": parent after " << b["name"];
-            }
-            bones.insert(b["name"].get<std::string>());
-        }
-        EXPECT_TRUE(bones.count("root")) << json;
-        for (const auto& s : skel["slots"]) {
-            EXPECT_TRUE(bones.count(s["bone"])) << json << " slot " << s["name"];
-            EXPECT_TRUE(regions.count(s["region"])) << json << " region " << s["region"];
-        }
+        logs_.clear();
+        const auto data = eng::loadSkeletonData(json, atlasName);
+        ASSERT_NE(data, nullptr) << json << logText();
+        EXPECT_TRUE(logs_.empty()) << json << logText();
+        ASSERT_EQ(data->atlas->pageNames.size(), 1u) << atlasName;
+        EXPECT_TRUE(contains(content::atlasPages(), data->atlas->pageNames[0]))
+            << atlasName << " page " << data->atlas->pageNames[0];
+        // a page that did not load is served as the empty placeholder and draws nothing
+        EXPECT_FALSE(data->atlas->pages[0]->empty()) << data->atlas->pageNames[0];
+        EXPECT_FALSE(data->slots.empty()) << json;
         for (const char* anim : {"Idle", "Happy", "Full_Happy"}) {
-            ASSERT_TRUE(skel["animations"].contains(anim)) << json << " lacks " << anim;
-            const auto& a = skel["animations"][anim];
-            const double duration = a.value("duration", 0.0);
-            EXPECT_GT(duration, 0) << json << " " << anim;
-            for (const auto& [bone, timelines] : a["bones"].items()) {
-                EXPECT_TRUE(bones.count(bone)) << json << " " << anim << " animates " << bone;
-                for (const auto& [kind, keys] : timelines.items()) {
-                    EXPECT_TRUE(kind == "rotate" || kind == "translate" || kind == "scale") << kind;
-                    double last = -1;
-                    for (const auto& k : keys) {
-                        const double t = k.value("time", -1.0);
-                        EXPECT_TRUE(t >= last && t <= duration + 1e-9)
-                            << json << " " << anim << " " << bone << " " << kind << " t=" << t;
-                        last = t;
-                        const std::string curve = k.value("curve", "linear");
-                        EXPECT_TRUE(curve == "linear" || curve == "stepped") << curve;
-                    }
-                }
-            }
+            const eng::AnimationData* a = data->findAnimation(anim);
+            ASSERT_NE(a, nullptr) << json << " lacks " << anim;
+            EXPECT_GT(a->duration, 0) << json << " " << anim;
+            EXPECT_FALSE(a->timelines.empty()) << json << " " << anim;
         }
     }
 }
@@ -287,7 +228,27 @@ double mp3Seconds(const std::vector<uint8_t>& d, int* channels, std::string* err
     return seconds;
 }
 
-TEST(Content, SoundsAreMonoMp3s) {
+// SDL_mixer on its dummy driver: decodes without a sound device.
+class ContentSounds : public Content {
+protected:
+    void SetUp() override {
+        Content::SetUp();
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        savedDriver_ = old ? old : "";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        if (savedDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
+        Content::TearDown();
+    }
+    std::string savedDriver_;
+};
+
+TEST_F(ContentSounds, AreMonoMp3sThatTheMixerDecodes) {
+    auto mixer = eng::SdlAudio::open();
+    ASSERT_NE(mixer, nullptr) << logText();
+    int id = 0;
     for (const auto& n : content::sounds()) {
         const std::vector<uint8_t> data = readAll(path(n));
         std::string error;
@@ -299,13 +260,17 @@ TEST(Content, SoundsAreMonoMp3s) {
         EXPECT_LT(data.size(), 400u * 1024) << n << " is large";
         if (n == "Backround_snowquill.mp3") {
             EXPECT_GE(secs, 30) << "the music loop is too short";
+            EXPECT_TRUE(mixer->playMusic(path(n), true)) << n << logText();
+            mixer->stopMusic();
         } else {
             EXPECT_LT(secs, 4) << n << " is long for an effect or a clip";
+            EXPECT_TRUE(mixer->playEffect(++id, path(n), false, 1, 0, 1)) << n << logText();
+            mixer->stopAllEffects();
         }
     }
 }
 
-TEST(Content, Mp3ReaderRejectsOtherData) {
+TEST(ContentMp3Walk, RejectsOtherData) {
     int channels = 0;
     std::string error;
     const std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
@@ -317,6 +282,169 @@ TEST(Content, Mp3ReaderRejectsOtherData) {
     error.clear();
     mp3Seconds(cut, &channels, &error);
     EXPECT_EQ(error, "last frame cut short");
+}
+
+// ---- content names in the game's code --------------------------------------------------------
+
+struct Literal {
+    std::string text;  // as written, escapes left in except \" and \\ */
+    int line = 0;
+};
+
+// The string literals of C++ source, comments and character literals skipped. Adjacent literals
+// are not joined: the game writes each content name in one literal.
+std::vector<Literal> stringLiterals(const std::string& src) {
+    std::vector<Literal> out;
+    int line = 1;
+    const size_t n = src.size();
+    auto skipTo = [&](size_t from, const std::string& end) {  // index after end, counting lines
+        const size_t at = src.find(end, from);
+        const size_t stop = at == std::string::npos ? n : at + end.size();
+        line += static_cast<int>(std::count(src.begin() + static_cast<long>(from),
+                                            src.begin() + static_cast<long>(stop), '\n'));
+        return stop;
+    };
+    auto identChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t i = 0;
+    while (i < n) {
+        const char c = src[i];
+        const char next = i + 1 < n ? src[i + 1] : '\0';
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (c == '/' && next == '/') {
+            i = src.find('\n', i);
+            if (i == std::string::npos) i = n;
+        } else if (c == '/' && next == '*') {
+            i = skipTo(i + 2, "*/");
+        } else if (c == 'R' && next == '"' &&
+                   (i == 0 || !identChar(src[i - 1]) || std::strchr("LuU8", src[i - 1]))) {
+            const size_t open = src.find('(', i + 2);
+            if (open == std::string::npos) break;
+            const std::string end = ")" + src.substr(i + 2, open - i - 2) + "\"";
+            const int startLine = line;
+            const size_t stop = skipTo(open + 1, end);
+            out.push_back({src.substr(open + 1, stop - end.size() - open - 1), startLine});
+            i = stop;
+        } else if (c == '\'') {
+            // a digit separator (1'000) sits inside a number, a character literal does not
+            size_t k = i;
+            while (k > 0 && identChar(src[k - 1])) --k;
+            if (k < i && std::isdigit(static_cast<unsigned char>(src[k]))) {
+                ++i;
+                continue;
+            }
+            for (++i; i < n && src[i] != '\'' && src[i] != '\n'; ++i)
+                if (src[i] == '\\') ++i;
+            if (i < n && src[i] == '\'') ++i;
+        } else if (c == '"') {
+            Literal lit{"", line};
+            for (++i; i < n && src[i] != '"' && src[i] != '\n'; ++i) {
+                if (src[i] == '\\' && i + 1 < n && (src[i + 1] == '"' || src[i + 1] == '\\')) ++i;
+                lit.text += src[i];
+            }
+            if (i < n && src[i] == '"') ++i;
+            out.push_back(std::move(lit));
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool looksLikeContentName(const std::string& s) {
+    for (const char* ext : {".png", ".plist", ".json", ".atlas", ".mp3"}) {
+        const size_t len = std::strlen(ext);
+        // a bare extension is a suffix being tested or appended, not a name
+        if (s.size() > len && s.compare(s.size() - len, len, ext) == 0) return true;
+    }
+    return false;
+}
+
+// Whether the printf pattern can produce name: %d, %i and %u (with flags or a width) stand for
+// digits, any other conversion for some text, %% for itself.
+bool producible(std::string_view pat, std::string_view name) {
+    if (pat.empty()) return name.empty();
+    if (pat[0] != '%' || (pat.size() > 1 && pat[1] == '%')) {
+        const size_t skip = pat[0] == '%' ? 2 : 1;
+        return !name.empty() && name[0] == pat[0] && producible(pat.substr(skip), name.substr(1));
+    }
+    size_t k = 1;
+    while (k < pat.size() && std::strchr("-+ #0123456789", pat[k])) ++k;
+    if (k == pat.size()) return false;
+    const bool digits = pat[k] == 'd' || pat[k] == 'i' || pat[k] == 'u';
+    for (size_t len = 1; len <= name.size(); ++len) {
+        if (digits && !std::isdigit(static_cast<unsigned char>(name[len - 1]))) break;
+        if (producible(pat.substr(k + 1), name.substr(len))) return true;
+    }
+    return false;
+}
+
+// Files the game writes into its writable directory: named like content, but not content.
+const std::set<std::string> kWrittenFiles = {"ScreenShot.png"};
+
+// "file:line: literal" for every content-like literal of src that names nothing in the manifest.
+std::vector<std::string> namesOutsideManifest(const std::string& src, const std::string& file,
+                                              const std::vector<std::string>& manifest) {
+    std::vector<std::string> out;
+    for (const Literal& lit : stringLiterals(src)) {
+        if (!looksLikeContentName(lit.text) || kWrittenFiles.count(lit.text)) continue;
+        const bool known = lit.text.find('%') == std::string::npos
+                               ? contains(manifest, lit.text)
+                               : std::any_of(manifest.begin(), manifest.end(), [&](auto& name) {
+                                     return producible(lit.text, name);
+                                 });
+        if (!known) out.push_back(file + ":" + std::to_string(lit.line) + ": " + lit.text);
+    }
+    return out;
+}
+
+TEST(ContentNamesInCode, ScannerReadsLiteralsNotCommentsAndMatchesNumberedNames) {
+    const std::vector<std::string> manifest = {"Moon.png",       "Level_1.png",
+                                               "Level_12.png",   "tap button.mp3",
+                                               "Character_1.json", "Gift_Thumb_2_5_5.png"};
+    const std::string src = R"src(// "Comment.png" in a line comment
+/* "Block.png" and
+   "Block2.png" */ auto a = "Moon.png"; char q = '"'; int n = 1'000; auto w = "ScreenShot.png";
+auto b = "Level_%d.png"; auto c = "Levle_%d.png"; auto d = "tap button.mp3";
+auto e = "esc\"aped.png"; auto f = R"x(Raw.plist)x"; auto g = ".png"; auto h = "map[%s] = %d";
+auto i = "Gift_Thumb_%d_%d_%d.png"; auto j = "Gift_Thumb_%d_0_%d.png"; auto k = "Level_%dx.png";
+auto l = "Moon.png.bak"; auto m = "%s.json"; auto o = "Missing.mp3";
+)src";
+    const std::vector<std::string> expected = {
+        "t.cpp:4: Levle_%d.png",          "t.cpp:5: esc\"aped.png", "t.cpp:5: Raw.plist",
+        "t.cpp:6: Gift_Thumb_%d_0_%d.png", "t.cpp:6: Level_%dx.png", "t.cpp:7: Missing.mp3"};
+    EXPECT_EQ(namesOutsideManifest(src, "t.cpp", manifest), expected);
+}
+
+TEST(ContentNamesInCode, EveryNameInTheGamesCodeIsInTheManifest) {
+    const fs::path root = fs::path(FROSTELLA_TEST_SOURCE_DIR).parent_path();
+    // the manifest lists names; it does not ask for them
+    const std::set<std::string> notGameCode = {"app/ContentManifest.cpp", "app/ContentManifest.h"};
+    const std::vector<std::string> manifest = content::all();
+    std::vector<std::string> outside;
+    int files = 0, names = 0;
+    for (const char* sub : {"app", "screens", "activities", "bridge", "plugins"}) {
+        ASSERT_TRUE(fs::is_directory(root / sub)) << (root / sub);
+        for (const auto& e : fs::recursive_directory_iterator(root / sub)) {
+            const std::string ext = e.path().extension().string();
+            const std::string rel = fs::relative(e.path(), root).generic_string();
+            if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h") || notGameCode.count(rel))
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string src{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+            ++files;
+            for (const Literal& lit : stringLiterals(src)) names += looksLikeContentName(lit.text);
+            const auto found = namesOutsideManifest(src, rel, manifest);
+            outside.insert(outside.end(), found.begin(), found.end());
+        }
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_GT(names, 0) << "no content names found: is the scan looking in the right place?";
+    std::string list;
+    for (const auto& o : outside) list += "\n  " + o;
+    EXPECT_TRUE(outside.empty()) << "content names not in app/ContentManifest.cpp:" << list;
 }
 
 }  // namespace
