@@ -209,7 +209,8 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
 }  // namespace
 
 bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
-                       const std::string& filter, bool previewsOnly, double previewScale) {
+                       const std::string& filter, bool previewsOnly, double previewScale,
+                       int page) {
     Images images(contentDir);
     std::vector<std::string> names;
     if (!previewsOnly)
@@ -279,10 +280,40 @@ bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    const bool ok = writePng(sheet, outPng);
+
+    // Pages of whole rows, at most kPageHeight tall (a tall row gets a page of its own), so each
+    // page can be looked at on a screen and no picture is cut in two.
+    constexpr int kPageHeight = 1100;
+    std::vector<int> rowEdges;  // tops of the rows, then the bottom of the sheet
+    for (int r = 0; r < gridRows; ++r) rowEdges.push_back(r * cellH);
+    for (int r = 0; r < prow; ++r) rowEdges.push_back(static_cast<int>(top) + r * ph);
+    rowEdges.push_back(height);
+    std::vector<std::pair<int, int>> pages;  // [top, bottom) in sheet pixels
+    for (size_t r = 0; r + 1 < rowEdges.size();) {
+        size_t end = r + 1;
+        while (end + 1 < rowEdges.size() && rowEdges[end + 1] - rowEdges[r] <= kPageHeight) ++end;
+        pages.emplace_back(rowEdges[r], rowEdges[end]);
+        r = end;
+    }
+    bool ok = false;
+    if (page < 0) {
+        ok = writePng(sheet, outPng);
+    } else if (page < static_cast<int>(pages.size())) {
+        const auto [y0, y1] = pages[static_cast<size_t>(page)];
+        cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, y1 - y0);
+        cairo_t* pc = cairo_create(part);
+        cairo_set_source_surface(pc, sheet, 0, -y0);
+        cairo_paint(pc);
+        cairo_destroy(pc);
+        ok = writePng(part, outPng);
+        cairo_surface_destroy(part);
+    } else {
+        std::fprintf(stderr, "contact sheet: no page %d (pages 0 to %zu)\n", page,
+                     pages.size() - 1);
+    }
     cairo_surface_destroy(sheet);
-    std::printf("contact sheet: %zu pictures (%d missing), %zu previews -> %s\n", names.size(),
-                missing, previews.size(), outPng.c_str());
+    std::printf("contact sheet: %zu pictures (%d missing), %zu previews, %zu pages -> %s\n",
+                names.size(), missing, previews.size(), pages.size(), outPng.c_str());
     return ok && missing == 0;
 }
 

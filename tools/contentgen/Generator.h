@@ -31,9 +31,11 @@ bool writeSkeletons(const std::string& outDir);
 bool writeSounds(const std::string& outDir, const std::string& workDir, int jobs);
 
 // Reads the generated pictures back from contentDir and lays them out with their names, followed
-// by the composed previews. filter: only names containing it ("" for all).
+// by the composed previews. filter: only names containing it ("" for all). page >= 0 writes only
+// that page of the sheet (whole rows, about a screen tall) instead of all of it.
 bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
-                       const std::string& filter, bool previewsOnly, double previewScale = 0.5);
+                       const std::string& filter, bool previewsOnly, double previewScale = 0.5,
+                       int page = -1);
 
 // Deterministic random numbers: splitmix64 seeded from a name, so every picture draws the same
 // whatever thread or order it runs in.

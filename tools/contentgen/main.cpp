@@ -3,6 +3,7 @@
 //
 //   frostella_contentgen --out DIR [--work DIR] [--text DIR] [--jobs N]
 //   frostella_contentgen --contact-sheet OUT.png --out DIR [--filter TEXT] [--previews]
+//                        [--preview-scale K] [--page N]
 #include "app/ContentManifest.h"
 #include "tools/contentgen/Generator.h"
 
@@ -47,6 +48,7 @@ struct Options {
     bool previews = false;
     double previewScale = 0.5;
     int jobs = 0;
+    int page = -1;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -66,6 +68,12 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--previews") { o.previews = true; }
         else if (a == "--preview-scale") { if (!value(n)) return false; o.previewScale = std::atof(n.c_str()); }
         else if (a == "--jobs") { if (!value(n)) return false; o.jobs = std::atoi(n.c_str()); }
+        else if (a == "--page") {
+            char* end = nullptr;
+            if (!value(n)) return false;
+            o.page = static_cast<int>(std::strtol(n.c_str(), &end, 10));
+            if (n.empty() || *end != '\0' || o.page < 0) return false;
+        }
         else return false;
     }
     return !o.outDir.empty();
@@ -147,13 +155,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s --out DIR [--work DIR] [--text DIR] [--jobs N]\n"
                      "       %s --out DIR --contact-sheet OUT.png [--filter TEXT] [--previews]"
-                     " [--preview-scale K]\n",
+                     " [--preview-scale K] [--page N]\n",
                      argv[0], argv[0]);
         return 2;
     }
     if (!o.contactSheet.empty())
         return gen::writeContactSheet(o.outDir, o.contactSheet, o.filter, o.previews,
-                                      o.previewScale) ? 0 : 1;
+                                      o.previewScale, o.page) ? 0 : 1;
 
     const auto start = std::chrono::steady_clock::now();
     const int threads = o.jobs > 0 ? o.jobs : std::max(2u, std::thread::hardware_concurrency());
