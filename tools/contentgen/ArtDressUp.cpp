@@ -219,7 +219,13 @@ void dress(cairo_t* cr, int n) {
 
 void shoe(cairo_t* cr, int n, int s) {
     const Pt a = leg(s).back();
-    const double x = a.x, toe = s;  // toes point outwards
+    const double x = a.x, toe = 1;
+    // Drawn as the right shoe, toes to +x; the left one is its mirror image, so toes point
+    // outwards on both feet and the shaft stays whole.
+    cairo_save(cr);
+    cairo_translate(cr, x, 0);
+    cairo_scale(cr, s, 1);
+    cairo_translate(cr, -x, 0);
     const Rgb colours[10] = {hex(0xb77a4e), pal::kRed, hex(0xffb6d2), pal::kWhite, hex(0x9b6ddb),
                              pal::kGold, hex(0x3f8fd6), hex(0x2a2a3a), hex(0xffc4dc), hex(0xd8dfeb)};
     const Rgb c = colours[(n - 1) % 10];
@@ -274,15 +280,15 @@ void shoe(cairo_t* cr, int n, int s) {
     }
     if (n == 6 || n == 10) twinkle(cr, x, 200 + (n == 10 ? 40 : 0), 5, pal::kWhite);
     if (n == 8) {
-        cairo_move_to(cr, x + toe * 8, 168);  // heel
-        setRgb(cr, darker(c, 0.2));
-        cairo_rectangle(cr, x - toe * 12 - (toe > 0 ? 0 : 4), 162, 6, 8);
+        setRgb(cr, darker(c, 0.2));  // heel
+        cairo_rectangle(cr, x - 12, 162, 6, 8);
         cairo_fill(cr);
     }
     if (n == 9) {
         ellipsePath(cr, x + toe * 22, 186, 7, 7);
         softShape(cr, pal::kPink, 1);
     }
+    cairo_restore(cr);
 }
 
 void shoes(cairo_t* cr, int n) {
@@ -498,6 +504,7 @@ struct Category {
     Box box;
     Rgb tint;
     std::function<void(cairo_t*, int)> draw;
+    int tabItem = 1;  // the item shown on the category's tab
 };
 
 std::vector<Category> categories() {
@@ -517,7 +524,8 @@ std::vector<Category> categories() {
              FaceGeom e = f;
              e.halfW = 10;
              drawEarrings(cr, e, n, 0.36);
-         }},
+         },
+         5},  // hearts on hooks: item 1 is a pair of studs, two dots on a tab
         {"necklash", 137, {322, 690, 370, 754}, hex(0x9fd8f5),
          [](cairo_t* cr, int n) { drawNecklace(cr, dressUpNeck(), n); }},
         {"shoes", 216, {290, 150, 410, 280}, hex(0xffd37f), [](cairo_t* cr, int n) { shoes(cr, n); }},
@@ -645,7 +653,8 @@ void addDressUpPictures(PictureList& out) {
         addJob(out, num("panel_image_%d.png", c), 130, 108, [cat](Canvas& cv) {
             cv.local();
             card(cv.cr(), 130, 108, darker(cat.tint, 0.1));
-            fitted(cv.cr(), 130, 108, cat.box, 14, [&](cairo_t* cr) { cat.draw(cr, 1); });
+            fitted(cv.cr(), 130, 108, cat.box, 14,
+                   [&](cairo_t* cr) { cat.draw(cr, cat.tabItem); });
         });
         ++c;
     }

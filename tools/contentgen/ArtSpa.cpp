@@ -370,20 +370,37 @@ void towel(cairo_t* cr, double w, double h, bool held) {
             setRgb(cr, pal::kWhite, 0.7);
             cairo_fill(cr);
         }
-    } else {  // a draped towel with a fringe
-        smoothClosedPath(cr, {{14, h - 20}, {w / 2, h - 8}, {w - 14, h - 24}, {w - 22, 40},
-                              {w - 40, 18}, {w / 2, 30}, {40, 16}, {22, 40}});
-        softShape(cr, c, 3);
-        setRgb(cr, darker(c, 0.15), 0.8);
-        cairo_set_line_width(cr, 3);
-        for (double x : {w * 0.35, w * 0.55, w * 0.72}) {
-            cairo_move_to(cr, x, h - 30);
-            cairo_curve_to(cr, x - 8, h * 0.6, x + 8, h * 0.4, x, 36);
+    } else {  // a towel hanging from the hand: gathered top, a woven border and a fringe
+        const std::vector<Pt> outline = {{16, h - 14}, {w / 2, h - 24}, {w - 16, h - 14},
+                                         {w - 12, h * 0.55}, {w - 16, 30}, {w * 0.66, 25},
+                                         {w * 0.33, 30}, {16, 26}, {12, h * 0.55}};
+        setRgb(cr, darker(c, 0.3));
+        cairo_set_line_width(cr, 2.5);
+        for (double x = 24; x <= w - 24; x += 7) {  // fringe under the bottom edge
+            const double edge = 26 + 3 * std::sin(x / w * 2 * M_PI);
+            cairo_move_to(cr, x, edge + 4);
+            cairo_line_to(cr, x + 1, edge - 8);
         }
         cairo_stroke(cr);
-        cairo_rectangle(cr, 30, 40, w - 60, 10);
-        setRgb(cr, pal::kWhite, 0.75);
+        smoothClosedPath(cr, outline);
+        softShape(cr, c, 3);
+        cairo_save(cr);
+        smoothClosedPath(cr, outline);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, 38, w, 12);  // the border band
+        setRgb(cr, pal::kWhite, 0.8);
         cairo_fill(cr);
+        cairo_rectangle(cr, 0, 54, w, 4);
+        setRgb(cr, darker(c, 0.2), 0.8);
+        cairo_fill(cr);
+        setRgb(cr, darker(c, 0.15), 0.7);
+        cairo_set_line_width(cr, 3);
+        for (double x : {w * 0.3, w * 0.52, w * 0.72}) {  // folds
+            cairo_move_to(cr, x, h - 28);
+            cairo_curve_to(cr, x - 8, h * 0.7, x + 8, h * 0.55, x, 62);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
     }
 }
 
@@ -530,24 +547,40 @@ void steamer(cairo_t* cr, double w, double h, double nozzleX, double nozzleY) {
     softShape(cr, pal::kGreen, 1.5);
 }
 
-// Tweezers lying along x, tips at the left; open when open is true.
-void tweezers(cairo_t* cr, double w, double h, double tipX, double tipY, bool open) {
-    const double baseX = w - 12, cy = h / 2;
+// Tweezers: two straight tapering arms joined at the right end, their slanted points at
+// (tipX, tipY); gap is the distance between the two points (0: pinched shut, the arms still
+// bowing apart in the middle so they read as two).
+void tweezers(cairo_t* cr, double w, double h, double tipX, double tipY, double gap) {
+    const double hx = w - 14, hy = h / 2;
+    const double len = std::hypot(tipX - hx, tipY - hy);
+    cairo_save(cr);
+    cairo_translate(cr, hx, hy);
+    cairo_rotate(cr, std::atan2(tipY - hy, tipX - hx));  // +x runs from the joint to the points
+    const double bow = gap > 0 ? 0 : 3;  // extra gap in the middle of closed arms
     for (int side : {-1, 1}) {
-        const double spread = open ? 14 : 2;
-        cairo_move_to(cr, baseX, cy + side * 4);
-        cairo_curve_to(cr, baseX - 50, cy + side * (spread + 8), tipX + 40, tipY + side * spread,
-                       tipX, tipY + side * (open ? 5 : 1));
-        setRgb(cr, hex(0x8a5aa0));
-        cairo_set_line_width(cr, 11);
-        cairo_stroke_preserve(cr);
-        setRgb(cr, side < 0 ? hex(0xe8a8f0) : hex(0xd890e6));
-        cairo_set_line_width(cr, 7);
+        const double tip = side * gap / 2;
+        cairo_move_to(cr, 0, side * 1.0);
+        cairo_curve_to(cr, len * 0.35, side * (1 + bow), len * 0.7, tip + side * bow * 0.6,
+                       len, tip);  // inner edge out to the point
+        cairo_line_to(cr, len * 0.93, tip + side * 3.5);  // the slanted point
+        cairo_curve_to(cr, len * 0.7, tip + side * (4.5 + bow * 0.6), len * 0.35,
+                       side * (6.5 + bow), 0, side * 7.0);  // outer edge back to the joint
+        cairo_close_path(cr);
+        gradientShape(cr, hex(0xf3e6ff), hex(0xb08ad8), hex(0x6e4a93), 1.3);
+        for (int r = 0; r < 4; ++r) {  // grip ridges
+            const double f = 0.38 + 0.06 * r, x = len * f;  // across the arm, inside its edges
+            const double inner = side * (1.8 + bow) + (tip - side * 1.0) * f;
+            cairo_move_to(cr, x, inner);
+            cairo_line_to(cr, x, inner + side * 3.5);
+        }
+        setRgb(cr, hex(0x6e4a93), 0.8);
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
-    ellipsePath(cr, baseX, cy, 8, 8);
-    softShape(cr, hex(0xb77fd0), 2);
-    twinkle(cr, baseX - 50, cy + (open ? 12 : 4), 5, pal::kWhite);
+    roundRectPath(cr, -6, -7.5, 12, 15, 5);  // the joint
+    gradientShape(cr, hex(0xe2ccf7), hex(0x9a74c4), hex(0x6e4a93), 1.3);
+    cairo_restore(cr);
+    twinkle(cr, hx + (tipX - hx) * 0.55, hy + (tipY - hy) * 0.55 + 7, 4, pal::kWhite);
 }
 
 // Brightening pen: a glowing ball tip at the left.
@@ -716,9 +749,9 @@ void addSpaPictures(PictureList& out) {
     localJob(out, "Use_Pimple_Remover.png", 240, 60, [](cairo_t* cr, double w, double h) { pimpleRemover(cr, w, h, 15); });
     localJob(out, "Panal_steamer.png", 170, 200, [](cairo_t* cr, double w, double h) { steamer(cr, w, h, 56, 165); });
     localJob(out, "Use_steamer.png", 200, 220, [](cairo_t* cr, double w, double h) { steamer(cr, w, h, 71, 181); });
-    localJob(out, "Panal_Eyebro_Cliper1.png", 150, 50, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 10, h / 2, false); });
-    localJob(out, "Use_EyeClipper_1.png", 180, 60, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, true); });
-    localJob(out, "Use_EyeClipper_2.png", 180, 60, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, false); });
+    localJob(out, "Panal_Eyebro_Cliper1.png", 150, 50, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 10, h / 2, 6); });
+    localJob(out, "Use_EyeClipper_1.png", 180, 60, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, 16); });
+    localJob(out, "Use_EyeClipper_2.png", 180, 60, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, 0); });
     localJob(out, "Panal_BlackCircle_Remover.png", 170, 50, [](cairo_t* cr, double w, double h) { lighterPen(cr, w, h, 14, h / 2); });
     localJob(out, "Use_EyeLighter_tool.png", 220, 60, [](cairo_t* cr, double w, double h) { lighterPen(cr, w, h, 20, 40); });
     localJob(out, "Panal_Powder.png", 150, 110, powderBox);

@@ -377,7 +377,10 @@ void drawNecklace(cairo_t* cr, const NeckGeom& n, int style) {
             gem(cr, x, y, r, rainbow ? colours[i % 5] : c, line * 0.7);
         }
     };
-    const double py = n.lowY - 28 * k;  // pendant centre
+    // The chain is a cubic whose two inner control points sit at lowY - drop, so its middle only
+    // comes three quarters of the way down to them; pendants hang from that middle.
+    auto chainBottom = [&](double drop) { return n.endY + 0.75 * (n.lowY - drop - n.endY); };
+    const double py = chainBottom(0) - 28 * k;  // pendant reference, below the chain
     switch (style) {
         case 1: beads(hex(0xf8f4ff), 6 * k, 14, 0, false); break;
         case 2:
@@ -396,12 +399,16 @@ void drawNecklace(cairo_t* cr, const NeckGeom& n, int style) {
             softShape(cr, pal::kGold, line);
             break;
         case 6:
+        {
             chain(pal::kRed, 9 * k, -6 * k);
-            cairo_move_to(cr, n.cx - 12 * k, py + 6 * k);
-            cairo_curve_to(cr, n.cx - 12 * k, py + 30 * k, n.cx + 12 * k, py + 30 * k, n.cx + 12 * k, py + 6 * k);
+            const double by = chainBottom(-6 * k) - 28 * k;  // the bell hangs from the choker
+            cairo_move_to(cr, n.cx - 12 * k, by + 6 * k);
+            cairo_curve_to(cr, n.cx - 12 * k, by + 30 * k, n.cx + 12 * k, by + 30 * k,
+                           n.cx + 12 * k, by + 6 * k);
             cairo_close_path(cr);
             softShape(cr, pal::kGold, line);
             break;
+        }
         case 7:
             beads(hex(0xffc4dc), 5 * k, 14, 0, false);
             dropPath(cr, n.cx, py + 4 * k, 10 * k, 22 * k);
