@@ -175,6 +175,9 @@ void main_screen::idel_animation1(float) {
 }
 
 void main_screen::play_replace(float) {
+    // The hub is set up here, inside this frame, and switches input off for its first 2 s; an
+    // idle tick due later in the same frame would switch it on again.
+    unschedule("idel_animation1");
     eng::Director::get().replaceScene(LevelScreen::createScene());
 }
 

@@ -188,6 +188,25 @@ TEST(Title, TappingAGirlChoosesHerAndOpensTheHubAfterTheBounce) {
     }
 }
 
+TEST(Title, AGirlChosenJustBeforeAnIdleTickLeavesTheHubWithoutInputForItsFirstSeconds) {
+    // The hub replaces the title 36 frames after the tap; taps a few frames around the one that
+    // puts that replacement on an idle tick's frame.
+    for (long before = 34; before <= 38; ++before) {
+        SCOPED_TRACE(before);
+        Game g;
+        long interval = 0;  // frames from one idle tick to the next
+        while (!eng::EventDispatcher::get().isEnabled()) {
+            g.engine.frames(1);
+            ++interval;
+        }
+        g.engine.frames(interval - before);
+        g.engine.tap(386, 300);
+        g.engine.seconds(0.7);
+        ASSERT_EQ(g.screenClass(), "LevelScreen");
+        EXPECT_FALSE(eng::EventDispatcher::get().isEnabled());
+    }
+}
+
 TEST(Title, StarOverAGirlAsksForTheRatingNowAndChoosesHer) {
     Game g;
     g.engine.seconds(kSettled);
