@@ -62,7 +62,7 @@ void Node::insertChild(Node* child, int z) {
     if (running_) child->onEnter();
 }
 
-void Node::detachChild(size_t index, bool cleanup) {
+void Node::detachChild(size_t index) {
     RefPtr<Node> child = children_[index];
     if (child->running_) child->onExit();
     child->parent_ = nullptr;
@@ -72,7 +72,7 @@ void Node::detachChild(size_t index, bool cleanup) {
 void Node::removeChild(Node* child) {
     for (size_t i = 0; i < children_.size(); ++i) {
         if (children_[i].get() == child) {
-            detachChild(i, true);
+            detachChild(i);
             return;
         }
     }
@@ -83,7 +83,7 @@ void Node::removeFromParent() {
 }
 
 void Node::removeAllChildren() {
-    while (!children_.empty()) detachChild(children_.size() - 1, true);
+    while (!children_.empty()) detachChild(children_.size() - 1);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -106,10 +106,11 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortChildren() {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        if (a->z_ != b->z_) return a->z_ < b->z_;
-        return a->arrival_ < b->arrival_;
-    });
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+                         if (a->z_ != b->z_) return a->z_ < b->z_;
+                         return a->arrival_ < b->arrival_;
+                     });
     childrenDirty_ = false;
 }
 
@@ -227,7 +228,8 @@ void Node::visit(const DrawContext& parentCtx) {
     ctx.toTarget = parentCtx.toTarget * nodeToParentTransform();
     ctx.opacity = static_cast<uint8_t>(unsigned(parentCtx.opacity) * opacity_ / 255);
     sortChildren();
-    // Hold the children while drawing: a draw never changes the tree, but keep it safe.
+    // Indexes, not iterators: drawing never changes the tree, and this stays in bounds if a
+    // draw ever did.
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->visit(ctx);
     draw(ctx);

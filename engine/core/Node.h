@@ -165,7 +165,7 @@ protected:
     }
 
 private:
-    void detachChild(size_t index, bool cleanup);
+    void detachChild(size_t index);
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
