@@ -3,6 +3,7 @@
 // every call and event, listener replacement, and the --ads option of the real binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -52,12 +53,14 @@ private:
     std::vector<std::string>& out_;
 };
 
-// A running scene with one full-window layer that counts the touches reaching the game.
+// A running scene with one full-window layer that counts the touches reaching the game and
+// logs their phases ("b", "m", "e").
 struct AdsFixture {
     test::TestEngine engine;
     DesktopAdNetwork* net = nullptr;
     std::vector<std::string> events;
     int gameTouches = 0;
+    std::string gameLog;
 
     explicit AdsFixture(const std::string& configPath, bool render = false)
         : engine({768, 1024}, render) {
@@ -73,8 +76,11 @@ struct AdsFixture {
         auto* l = eng::EventListenerTouchOneByOne::create();
         l->onTouchBegan = [this](eng::Touch*, eng::Event*) {
             ++gameTouches;
+            gameLog += "b";
             return true;
         };
+        l->onTouchMoved = [this](eng::Touch*, eng::Event*) { gameLog += "m"; };
+        l->onTouchEnded = [this](eng::Touch*, eng::Event*) { gameLog += "e"; };
         eng::EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, layer);
         eng::Director::get().runWithScene(scene);
         engine.frames(1);
@@ -111,6 +117,8 @@ TEST(AdConfig, CommittedTestFileFillsEveryPlacementAndBadFilesAreRefused) {
         R"({"placements": {"home": {"kind": "banner", "bannerHeight": 0}}})",
         R"({"placements": {"home": {"kind": "banner", "fills": "yes"}}})",
         R"({"placements": {"home": {"kind": "banner", "unitId": 7}}})",
+        R"({"placements": {"home": {"kind": 5}}})",
+        R"({"placements": {"home": {"kind": "banner", "loadDelay": "1"}}})",
     };
     for (const char* t : bad) {
         error.clear();
@@ -195,6 +203,36 @@ TEST(DesktopAds, BannerIsDrawnOverTheBottomOutsideTheSceneAndTapsOnItLeaveTheGam
     EXPECT_EQ(f.events.back(), "leave home");
     f.engine.tap(400, 200);  // above it: the game's
     EXPECT_EQ(f.gameTouches, 1);
+}
+
+TEST(DesktopAds, ATouchBelongsWhollyToWhereItBegan) {
+    AdsFixture f(kTestConfig);
+    Ads::cache("home");
+    Ads::cache("gameover");
+    f.engine.seconds(0.5);
+    Ads::show("home");
+
+    // Begun above the banner, dragged onto it and lifted there: the game's whole touch.
+    f.engine.down(400, 200);
+    f.engine.move(400, 40);
+    f.engine.up(400, 40);
+    EXPECT_EQ(f.gameLog, "bme");
+    // Begun on the banner and lifted above it: none of it reaches the game, and it is no click.
+    f.engine.down(400, 40);
+    f.engine.move(400, 200);
+    f.engine.up(400, 200);
+    EXPECT_EQ(f.gameLog, "bme");
+    EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "leave home"), 0);
+
+    // A full-screen ad that comes up during a touch leaves the rest of it to the game.
+    f.engine.down(384, 512);
+    Ads::show("gameover");
+    f.engine.move(300, 500);
+    f.engine.up(300, 500);
+    EXPECT_EQ(f.gameLog, "bmebme");
+    f.engine.tap(384, 512);  // the next touch is the ad's
+    EXPECT_EQ(f.gameLog, "bmebme");
+    EXPECT_TRUE(f.net->isShowing("gameover"));
 }
 
 TEST(DesktopAds, FullScreenAdTakesTouchesUntilClosedAndIsUsedUpByShowing) {

@@ -1,6 +1,7 @@
 #include "plugins/desktop/AdConfig.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -34,8 +35,9 @@ bool number(const json& p, const char* key, double lo, double hi, double& out, s
     if (it == p.end()) return true;
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo ||
         it->get<double>() > hi) {
-        error = where + ": \"" + key + "\" must be a number from " + std::to_string(lo) + " to " +
-                std::to_string(hi);
+        char range[64];
+        std::snprintf(range, sizeof range, " must be a number from %g to %g", lo, hi);
+        error = where + ": \"" + key + "\"" + range;
         return false;
     }
     out = it->get<double>();
@@ -50,7 +52,9 @@ bool parsePlacement(const std::string& name, const json& p, AdPlacementConfig& o
         return false;
     }
     out.name = name;
-    std::string kind = p.value("kind", std::string());
+    // value() would throw on a "kind" that is not a text; a missing one is refused below.
+    auto kindIt = p.find("kind");
+    std::string kind = kindIt != p.end() && kindIt->is_string() ? kindIt->get<std::string>() : "";
     if (kind == "banner") out.kind = AdPlacementConfig::Kind::Banner;
     else if (kind == "fullscreen") out.kind = AdPlacementConfig::Kind::FullScreen;
     else if (kind == "rewarded") out.kind = AdPlacementConfig::Kind::Rewarded;

@@ -52,15 +52,26 @@ public:
             c.fillRect({60, top + 12 + i * h / 4, 420.0f - i * 90, h / 8}, kFiller);
     }
 
+    // Like a view of its own, the banner gets a touch only when the touch begins on it, and then
+    // the whole touch; a touch that began above it stays the game's wherever it moves. Lifting
+    // the finger on the banner is a click.
     bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
-        if (p.y > p_.config.bannerHeight || p.x < 0 || p.x > eng::kDesignWidth) return false;
-        if (type == eng::Event::Type::Ended) net_.leave(p_);
+        bool on = p.y <= p_.config.bannerHeight && p.x >= 0 && p.x <= eng::kDesignWidth;
+        if (type == eng::Event::Type::Began) {
+            owns_ = on;
+            return on;
+        }
+        if (!owns_) return false;
+        if (type == eng::Event::Type::Moved) return true;
+        owns_ = false;
+        if (type == eng::Event::Type::Ended && on) net_.leave(p_);
         return true;
     }
 
 private:
     DesktopAdNetwork& net_;
     Placement& p_;
+    bool owns_ = false;  // the current touch began on the banner
 };
 
 class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
@@ -83,8 +94,13 @@ public:
         }
     }
 
-    // Takes every touch while it is up; a touch that ends on the close button closes it.
+    // Takes every touch that begins while it is up; a touch that ends on the close button
+    // closes it. The rest of a touch that began before it came up stays the game's, so the
+    // game's listener still sees that touch end.
     bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
+        if (type == eng::Event::Type::Began) owns_ = true;
+        else if (!owns_) return false;
+        else if (type != eng::Event::Type::Moved) owns_ = false;
         if (type == eng::Event::Type::Ended && kCloseButton.containsPoint(p)) net_.close(p_);
         return true;
     }
@@ -92,6 +108,7 @@ public:
 private:
     DesktopAdNetwork& net_;
     Placement& p_;
+    bool owns_ = false;  // the current touch began on the ad
 };
 
 DesktopAdNetwork::DesktopAdNetwork() : clock_(eng::Node::create()) {}

@@ -6,9 +6,10 @@
 // nothing. A shown banner is drawn over the bottom of the window by a director overlay, outside
 // the game's scene (so never in a screenshot of it); tapping it reports
 // adViewWillLeaveApplication (nothing is opened). A shown full-screen or rewarded placement
-// covers the window and takes every touch until its close button (kCloseButton) is tapped; it
-// is then used up and must be cached again. Events are delivered on the main thread, from the
-// scheduler or from touch handling.
+// covers the window and takes every touch that begins until its close button (kCloseButton) is
+// tapped; it is then used up and must be cached again. A touch belongs wholly to where it began:
+// one that began on the game before an ad appeared, or above the banner, ends in the game.
+// Events are delivered on the main thread, from the scheduler or from touch handling.
 #pragma once
 
 #include <memory>
