@@ -107,7 +107,23 @@ TEST(StartUp, DeviceClassByExactFrameSizeAndDesignUnitsAlwaysOne) {
 
 TEST(StartUp, RunsTheTitleSceneAndBackgroundStopsDrawingButNotMusic) {
     Fresh f;
+    // As the host leaves things before the launch: no view yet, other attributes and loop.
+    auto& director = eng::Director::get();
+    director.setView(nullptr);
+    eng::View::setContextAttributes({1, 2, 3, 4, 5, 6});
+    director.setDisplayStats(true);
+    director.setAnimationInterval(1);
     f.launch();
+    eng::View* view = director.getView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getName(), "Frostella");
+    EXPECT_EQ(view->getDesignResolutionSize(), eng::Size(768, 1024));
+    EXPECT_EQ(view->getResolutionPolicy(), eng::ResolutionPolicy::ExactFit);
+    eng::ContextAttributes c = eng::View::getContextAttributes();
+    EXPECT_EQ((std::vector<int>{c.red, c.green, c.blue, c.alpha, c.depth, c.stencil}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    EXPECT_FALSE(director.isDisplayStats());
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
     f.engine.frames(1);
     auto* scene = eng::Director::get().getRunningScene();
     ASSERT_NE(scene, nullptr);
@@ -115,7 +131,6 @@ TEST(StartUp, RunsTheTitleSceneAndBackgroundStopsDrawingButNotMusic) {
     EXPECT_EQ(scene->getChildren().front()->className(), "main_screen");
     EXPECT_EQ(eng::Audio::get().currentMusic(), "Backround_snowquill.mp3");
     EXPECT_FLOAT_EQ(eng::Audio::get().musicVolume(), 0.2f);
-    EXPECT_EQ(eng::View::getContextAttributes().stencil, 8);
 
     eng::Application* a = eng::Application::getInstance();
     auto before = eng::Director::get().getTotalFrames();
