@@ -4,6 +4,8 @@
 
 class BridgeClass {
 public:
+    BridgeClass() = delete;
+
     // Whether the "home" placement was available at the last scaleMyView(). Starts true.
     static bool isAdShowing;
 

@@ -93,7 +93,9 @@ void Ads::show(const std::string& placement) {
 
 bool Ads::isAvailable(const std::string& placement) {
     bool value = current().isAvailable(placement);
-    journal({{"op", "available"}, {"placement", placement}, {"value", value}});
+    // Asked every frame while the spa runs: build no entry when nothing records it.
+    if (eng::Journal::get().enabled())
+        journal({{"op", "available"}, {"placement", placement}, {"value", value}});
     return value;
 }
 
