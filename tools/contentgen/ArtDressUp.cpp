@@ -599,7 +599,8 @@ void addDressUpPictures(PictureList& out) {
         background(c.cr());
     });
     for (int g = 1; g <= 3; ++g) {
-        overlay(out, num("dressup_body_char_%d.png", g), 400, 860, 359, 457,
+        // tall enough for the crown of the head (y 947 at the top), which the hair covers
+        overlay(out, num("dressup_body_char_%d.png", g), 400, 980, 359, 457,
                 [g](cairo_t* cr) { body(cr, g); });
         overlay(out, num("dressup_char_%d_eyeball.png", g), 70, 24, 348, 820,
                 [f](cairo_t* cr) { drawIrises(cr, f, kIris); });
@@ -633,7 +634,8 @@ void addDressUpPictures(PictureList& out) {
                 [f, n](cairo_t* cr) { drawEarrings(cr, f, n); });
         overlay(out, num("dressup_use_necklash_%d.png", n), 90, 70, 346, 719,
                 [n](cairo_t* cr) { drawNecklace(cr, dressUpNeck(), n); });
-        overlay(out, num("dressup_use_shoes_%d.png", n), 200, 130, 378, 180.54,
+        // tall boots reach y 276 with their fur, so the picture runs from 80 to 280
+        overlay(out, num("dressup_use_shoes_%d.png", n), 200, 200, 378, 180.54,
                 [n](cairo_t* cr) { shoes(cr, n); });
         overlay(out, num("dressup_use_dress_%d.png", n), 360, 640, 339.07, 432.13,
                 [n](cairo_t* cr) { dress(cr, n); });

@@ -161,9 +161,13 @@ void itemIcon(cairo_t* cr, int t, int i) {
         }
         case 7: {
             FaceGeom hf = {52, 50, 9, 5, 3, 58, 36, 20, 28, 70, 1.2, 44};
+            cairo_save(cr);
+            roundRectPath(cr, 6, 6, 92, 88, 16);  // long hair ends at the card's edge
+            cairo_clip(cr);
             ellipsePath(cr, 52, 48, 20, 24);
             softShape(cr, girlLook(1).skin, 1.5, 0.1);
             drawHair(cr, hf, hairItem(i));
+            cairo_restore(cr);
             break;
         }
         case 8: {
@@ -193,7 +197,7 @@ void compact(cairo_t* cr, double cx, double cy, double r, Rgb inside) {
 void tool(cairo_t* cr, int t, double w, double h) {
     shadow(cr, w / 2, 14, w * 0.42, 10);
     switch (t) {
-        case 1: compact(cr, w / 2 + 10, 60, 56, hex(0xff8fb0)); break;
+        case 1: compact(cr, w / 2 + 10, 56, 56, hex(0xff8fb0)); break;  // lid top at y 138
         case 2: {
             roundRectPath(cr, 20, 20, w - 40, h - 50, 14);
             softShape(cr, hex(0xb99af0), 3);
@@ -288,7 +292,8 @@ void tool(cairo_t* cr, int t, double w, double h) {
         }
         case 8: {  // lipstick
             cairo_save(cr);
-            cairo_translate(cr, w / 2, h / 2 - 6);
+            cairo_translate(cr, w / 2, h / 2 - 2);
+            cairo_scale(cr, 0.92, 0.92);  // tilted, it needs all of the picture's height
             cairo_rotate(cr, -0.35);
             roundRectPath(cr, -22, -60, 44, 62, 6);
             softShape(cr, pal::kGold, 3);
@@ -411,13 +416,14 @@ void addMakeupPictures(PictureList& out) {
                 itemIcon(c.cr(), t, i);
             });
     }
-    addJob(out, "Makeup_tool_1_1.png", 60, 110, [](Canvas& c) {
+    // The brush and the wand lie tilted; their pictures leave room for the tilt.
+    addJob(out, "Makeup_tool_1_1.png", 80, 116, [](Canvas& c) {
         c.local();
-        blushBrush(c.cr(), 60, 110);
+        blushBrush(c.cr(), c.width(), c.height());
     });
-    addJob(out, "Makeup_tool_2_1.png", 50, 100, [](Canvas& c) {
+    addJob(out, "Makeup_tool_2_1.png", 64, 100, [](Canvas& c) {
         c.local();
-        shadowWand(c.cr(), 50, 100);
+        shadowWand(c.cr(), c.width(), c.height());
     });
 }
 

@@ -709,7 +709,7 @@ void addSpaPictures(PictureList& out) {
            [](cairo_t* cr) { dirtSpot(cr, "dirtL", 298, 508, 44, 30); });
     placed(out, "Char_DirtR.png", 120, 90, 488, 508,
            [](cairo_t* cr) { dirtSpot(cr, "dirtR", 488, 508, 44, 30); });
-    placed(out, "Char_DirtNose.png", 70, 60, 394, 487,
+    placed(out, "Char_DirtNose.png", 80, 76, 394, 487,  // room for the blotch's lumps
            [](cairo_t* cr) { dirtSpot(cr, "dirtN", 394, 487, 20, 18); });
     placed(out, "Char_Black_CircleL.png", 110, 40, 303, 532, [](cairo_t* cr) { darkCircle(cr, 303, 532); });
     placed(out, "Char_Black_CircleR.png", 110, 40, 494, 532, [](cairo_t* cr) { darkCircle(cr, 494, 532); });
@@ -732,7 +732,7 @@ void addSpaPictures(PictureList& out) {
     localJob(out, "Panal_Soap.png", 110, 80, [](cairo_t* cr, double w, double h) {
         soapBar(cr, w / 2, h / 2 - 4, w - 16, 48);
         Rng rng("held soap");
-        bubbles(cr, rng, 5, 10, h - 26, w - 10, h - 6, 9);
+        bubbles(cr, rng, 5, 10, h - 28, w - 10, h - 11, 9);  // whole bubbles, none cut at the top
     });
     localJob(out, "Panal_towel.png", 150, 100, [](cairo_t* cr, double w, double h) { towel(cr, w, h, false); });
     localJob(out, "Use_towel.png", 150, 130, [](cairo_t* cr, double w, double h) { towel(cr, w, h, true); });

@@ -200,41 +200,61 @@ void moon(Canvas& c) {
 void deerShadow(Canvas& c) {
     cairo_t* cr = c.cr();
     c.local();
-    // A reindeer leaping up and to the right, in one dark translucent silhouette.
-    const Rgb ink = hex(0x16204a);
-    cairo_save(cr);
-    cairo_translate(cr, 110, 70);
-    cairo_rotate(cr, 0.32);
-    ellipsePath(cr, 0, 0, 52, 20);                        // body
-    smoothClosedPath(cr, {{34, 8}, {52, 30}, {62, 46}, {74, 50}, {80, 44}, {66, 34},
-                          {54, 14}, {44, -6}});             // neck and head
-    ellipsePath(cr, 77, 44, 13, 8);                      // muzzle
-    setRgb(cr, ink, 0.85);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 7);
-    setRgb(cr, ink, 0.85);
-    // legs stretched fore and back
+    // A reindeer leaping up and to the right: one dark translucent silhouette with a faint
+    // moonlit rim, so it reads against the night sky. Drawn opaque into a group and painted once,
+    // so overlapping parts leave no seams.
+    const Rgb ink = hex(0x16204a), rim = hex(0xc8dcff);
     const double legs[][4] = {{36, -10, 74, -38}, {28, -12, 60, -46},
                               {-36, -8, -82, -30}, {-42, -6, -90, -16}};
-    for (auto& l : legs) {
-        cairo_move_to(cr, l[0], l[1]);
-        cairo_curve_to(cr, (l[0] + l[2]) / 2, l[1] - 8, (l[0] + l[2]) / 2, l[3] + 6, l[2], l[3]);
-    }
-    cairo_stroke(cr);
-    // antlers
-    cairo_set_line_width(cr, 4);
-    for (double s : {0.0, 8.0}) {
-        cairo_move_to(cr, 66 - s, 52);
-        cairo_curve_to(cr, 60 - s, 70, 48 - s, 78, 40 - s, 92);
-        cairo_move_to(cr, 60 - s, 66);
-        cairo_line_to(cr, 72 - s, 82);
-        cairo_move_to(cr, 52 - s, 76);
-        cairo_line_to(cr, 56 - s, 94);
-    }
-    cairo_stroke(cr);
-    ellipsePath(cr, -52, 10, 10, 6);  // tail
-    cairo_fill(cr);
-    cairo_restore(cr);
+    // Every part, widened by pad on all sides (pad 0: the silhouette itself).
+    auto shapes = [&](double pad, Rgb colour, double alpha) {
+        setRgb(cr, colour, alpha);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        ellipsePath(cr, 0, 0, 52, 20);  // body
+        smoothClosedPath(cr, {{34, 8}, {52, 30}, {62, 46}, {74, 50}, {80, 44}, {66, 34},
+                              {54, 14}, {44, -6}});  // neck and head
+        ellipsePath(cr, 77, 44, 13, 8);              // muzzle
+        ellipsePath(cr, -52, 10, 10, 6);             // tail
+        cairo_set_line_width(cr, 2 * pad);
+        if (pad > 0) cairo_stroke_preserve(cr);
+        cairo_new_path(cr);
+        // each part filled on its own, so opposite windings cannot cut holes
+        ellipsePath(cr, 0, 0, 52, 20);
+        cairo_fill(cr);
+        smoothClosedPath(cr, {{34, 8}, {52, 30}, {62, 46}, {74, 50}, {80, 44}, {66, 34},
+                              {54, 14}, {44, -6}});
+        cairo_fill(cr);
+        ellipsePath(cr, 77, 44, 13, 8);
+        cairo_fill(cr);
+        ellipsePath(cr, -52, 10, 10, 6);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 8 + 2 * pad);  // legs stretched fore and back
+        for (auto& l : legs) {
+            cairo_move_to(cr, l[0], l[1]);
+            cairo_curve_to(cr, (l[0] + l[2]) / 2, l[1] - 8, (l[0] + l[2]) / 2, l[3] + 6, l[2],
+                           l[3]);
+        }
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 4 + 2 * pad);  // antlers, from inside the head
+        for (double s : {0.0, 8.0}) {
+            cairo_move_to(cr, 68 - s, 42);
+            cairo_curve_to(cr, 60 - s, 70, 48 - s, 78, 40 - s, 92);
+            cairo_move_to(cr, 60 - s, 66);
+            cairo_line_to(cr, 72 - s, 82);
+            cairo_move_to(cr, 52 - s, 76);
+            cairo_line_to(cr, 56 - s, 94);
+        }
+        cairo_stroke(cr);
+    };
+    cairo_push_group(cr);
+    cairo_translate(cr, 110, 60);
+    cairo_scale(cr, 0.86, 0.86);  // antler tips, hooves and the rim stay inside the picture
+    cairo_rotate(cr, 0.32);
+    shapes(3.5, rim, 0.45);
+    shapes(0, ink, 1);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.88);
 }
 
 void rope(Canvas& c) {
@@ -485,10 +505,11 @@ void levelTile(Canvas& c, int n) {
     c.local();
     Rng rng("Level_" + std::to_string(n));
     const Rgb colours[] = {hex(0xff9ccc), hex(0xc9a2ff), hex(0x8fd3ff), hex(0x8fe0b0)};
-    tileFrame(cr, 8, 8, 304, 312, 40, colours[n - 1], rng);
+    // the frame's top at 312 leaves room for its snow cap below the picture's top edge (330)
+    tileFrame(cr, 8, 6, 304, 306, 40, colours[n - 1], rng);
     cairo_save(cr);
-    cairo_translate(cr, 0, 4);
-    roundRectPath(cr, 20, 20, 280, 288, 30);
+    cairo_translate(cr, 0, 1);
+    roundRectPath(cr, 20, 20, 280, 282, 30);
     cairo_clip(cr);
     glow(cr, 160, 180, 150, pal::kWhite, 0.35);
     cairo_translate(cr, 160, 152);  // the drawings are made for a 320 x 320 tile; fill it more

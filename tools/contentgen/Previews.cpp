@@ -46,7 +46,8 @@ Preview title(bool animated) {
     p.root.add(at("main_screen_bg.png", 384, 512, 1));
     p.root.add(at("main_screen_light.png", 438, 861, 4));
     p.root.add(at("Moon.png", 721, 992, 2));
-    p.root.add(at("deer-shadow.png", 120, 990, 2));
+    // the reindeer at its set-up point, or half way along its flight to (197, 1052)
+    p.root.add(animated ? at("deer-shadow.png", 99, 976, 2) : at("deer-shadow.png", 1, 900, 2));
     Sprite& board = p.root.add(at("main_screen_title.png", 387, 869, 3));
     board.add(at("Rope.png", 182, 26, 3));
     board.add(at("Rope.png", 772, 26, 3));
