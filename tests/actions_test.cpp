@@ -19,7 +19,7 @@ namespace eng {
 namespace {
 
 class ActionsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::get().reset();
         Director::get().setRenderEnabled(false);

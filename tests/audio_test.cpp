@@ -1,7 +1,8 @@
 // The audio facade and its backends: journal lines and volumes, what reaches a backend (and what
 // does not: empty names, missing files), looping effects, and SDL_mixer on the dummy driver.
-#include <gtest/gtest.h>
+#include "engine/audio/Audio.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Journal.h"
@@ -65,7 +65,7 @@ struct RecordingBackend : eng::AudioBackend {
 };
 
 class AudioTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/audio_test_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -132,7 +132,10 @@ TEST_F(AudioTest, JournalsEveryCallWithItsArguments) {
     std::vector<J> expected = {
         {{"kind", "audio"}, {"op", "music"}, {"file", "Backround_snowquill.mp3"}, {"loop", true}},
         {{"kind", "audio"}, {"op", "musicVolume"}, {"value", 0.2}},
-        {{"kind", "audio"}, {"op", "effect"}, {"file", "tap button.mp3"}, {"loop", false},
+        {{"kind", "audio"},
+         {"op", "effect"},
+         {"file", "tap button.mp3"},
+         {"loop", false},
          {"id", a}},
         {{"kind", "audio"}, {"op", "effect"}, {"file", "shower.mp3"}, {"loop", true}, {"id", b}},
         {{"kind", "audio"}, {"op", "effect"}, {"file", ""}, {"loop", false}, {"id", c}},
@@ -212,7 +215,7 @@ TEST_F(AudioTest, LoopingEffectsPlayUntilStopped) {
 }
 
 class SdlAudioTest : public AudioTest {
-protected:
+  protected:
     void SetUp() override {
         AudioTest::SetUp();
         const char* old = getenv("SDL_AUDIODRIVER");

@@ -1,12 +1,13 @@
 // Scene graph: transforms, bounding boxes, conversions, z-order, opacity and ownership; the
 // director's scene changes and its stoppable fixed-step clock.
+#include "engine/core/Node.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "support/TestEngine.h"
 
@@ -45,7 +46,12 @@ TEST(NodeTransform, AnchorScaleRotationAndPosition) {
 }
 
 TEST(NodeTransform, BoundingBoxInParentSpace) {
-    struct Case { Vec2 anchor; Vec2 scale; float rot; Rect want; } cases[] = {
+    struct Case {
+        Vec2 anchor;
+        Vec2 scale;
+        float rot;
+        Rect want;
+    } cases[] = {
         {{0.5f, 0.5f}, {1, 1}, 0, {150, 275, 100, 50}},
         {{0, 0}, {1, 1}, 0, {200, 300, 100, 50}},
         {{0.5f, 0.5f}, {2, 1}, 0, {100, 275, 200, 50}},
@@ -81,10 +87,14 @@ TEST(NodeTransform, ChildPositionIsInParentPictureSpace) {
 TEST(NodeTree, ZOrderIsStableByOrderOfAddition) {
     test::TestEngine engine;
     Node* root = Node::create();
-    Node* a = Node::create(); a->setName("a");
-    Node* b = Node::create(); b->setName("b");
-    Node* c = Node::create(); c->setName("c");
-    Node* d = Node::create(); d->setName("d");
+    Node* a = Node::create();
+    a->setName("a");
+    Node* b = Node::create();
+    b->setName("b");
+    Node* c = Node::create();
+    c->setName("c");
+    Node* d = Node::create();
+    d->setName("d");
     root->addChild(a, 2);
     root->addChild(b, 1);
     root->addChild(c, 2);
@@ -202,16 +212,18 @@ TEST(Director, SceneChangesTakeEffectAfterTheTickAndJournalTheScreenClass) {
     Director::get().replaceScene(sceneWith(hub));
     EXPECT_TRUE(title->isRunning());  // until the end of the next tick
     engine.frames(1);
-    EXPECT_EQ(ticks, 1);              // the old scene's last tick
+    EXPECT_EQ(ticks, 1);  // the old scene's last tick
     EXPECT_TRUE(hub->isRunning());
-    EXPECT_EQ(Tracked::alive, 0);     // the old scene went with its nodes
+    EXPECT_EQ(Tracked::alive, 0);  // the old scene went with its nodes
 
     auto entries = engine.journal("scene");
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (nlohmann::json{{"t", 3 / 60.0}, {"kind", "scene"}, {"op", "run"},
-                                          {"class", "TitleLayer"}}));
-    EXPECT_EQ(entries[1], (nlohmann::json{{"t", 4 / 60.0}, {"kind", "scene"}, {"op", "replace"},
-                                          {"class", "HubLayer"}}));
+    EXPECT_EQ(entries[0],
+              (nlohmann::json{
+                  {"t", 3 / 60.0}, {"kind", "scene"}, {"op", "run"}, {"class", "TitleLayer"}}));
+    EXPECT_EQ(entries[1],
+              (nlohmann::json{
+                  {"t", 4 / 60.0}, {"kind", "scene"}, {"op", "replace"}, {"class", "HubLayer"}}));
 }
 
 TEST(Director, StoppedAnimationFreezesTheClockActionsAndSchedules) {

@@ -1,11 +1,11 @@
 // The random source: reference output, replay from a seed, closed and evenly covered ranges,
 // and the extreme int ranges that overflow a naive hi - lo + 1.
+#include "engine/base/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
-
-#include "engine/base/Random.h"
 
 using eng::Random;
 

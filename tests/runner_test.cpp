@@ -7,11 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -49,8 +48,9 @@ std::string slurp(const std::string& path) {
 
 RunResult runFrostella(const std::string& dir, const std::string& args, const std::string& script) {
     std::ofstream(dir + "/s.txt") << script;
-    std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --data-dir " + dir + "/data " + args +
-                      " --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
+    std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --data-dir " + dir + "/data " +
+                      args + " --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir +
+                      "/err.txt";
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out.txt"), slurp(dir + "/err.txt")};
 }
@@ -90,19 +90,21 @@ TEST(Script, CommandsAdvanceWholeFramesAndTouchLikeRealInput) {
     runner.setOutput(&out);
     runner.setStateProvider([] { return nlohmann::json{{"which_character", 2}}; });
     std::string dumpFile = engine.dataDir() + "/dump.json";
-    std::istringstream script("wait 0.5\n"        // 30 frames: 31
-                              "frames 2\n"        // 33
-                              "tap 100 200\n"     // began, a frame, ended: 34
-                              "down 10 20\nmove 30 40\nup 50 60\n"
-                              "drag 0 0 60 30 0.05\n"  // 3 frames, a move after each: 37
-                              "  echo hello  # a comment\n"
-                              "state\n"
-                              "dump " + dumpFile + "\n");
+    std::istringstream script(
+        "wait 0.5\n"     // 30 frames: 31
+        "frames 2\n"     // 33
+        "tap 100 200\n"  // began, a frame, ended: 34
+        "down 10 20\nmove 30 40\nup 50 60\n"
+        "drag 0 0 60 30 0.05\n"  // 3 frames, a move after each: 37
+        "  echo hello  # a comment\n"
+        "state\n"
+        "dump " +
+        dumpFile + "\n");
     ASSERT_TRUE(runner.run(script, "s.txt"));
     EXPECT_EQ(eng::Director::get().getTotalFrames(), 37u);
-    std::vector<std::string> want = {
-        "b(100,200)@33", "e(100,200)@34", "b(10,20)@34", "m(30,40)@34", "e(50,60)@34",
-        "b(0,0)@34",     "m(20,10)@35",   "m(40,20)@36", "m(60,30)@37", "e(60,30)@37"};
+    std::vector<std::string> want = {"b(100,200)@33", "e(100,200)@34", "b(10,20)@34", "m(30,40)@34",
+                                     "e(50,60)@34",   "b(0,0)@34",     "m(20,10)@35", "m(40,20)@36",
+                                     "m(60,30)@37",   "e(60,30)@37"};
     EXPECT_EQ(touches.events, want);
     EXPECT_EQ(out.str(), "hello\n{\"which_character\":2}\n");
     auto dump = nlohmann::json::parse(slurp(dumpFile));
@@ -111,7 +113,8 @@ TEST(Script, CommandsAdvanceWholeFramesAndTouchLikeRealInput) {
 
 TEST(Script, DumpGivesEveryFieldOfEveryNode) {
     test::TestEngine engine;
-    std::string content = engine.dataDir() + "/content", oldContent = eng::FileUtils::get().contentDir();
+    std::string content = engine.dataDir() + "/content",
+                oldContent = eng::FileUtils::get().contentDir();
     std::filesystem::create_directories(content);
     ASSERT_TRUE(eng::savePng(eng::Image(4, 2), content + "/pic.png"));
     eng::FileUtils::get().setContentDir(content);
@@ -157,19 +160,33 @@ TEST(Script, DumpGivesEveryFieldOfEveryNode) {
     EXPECT_EQ(n["z"], -1);
     EXPECT_EQ(n["rot"], 30);
     // A 4 x 2 picture scaled (2, 3), centred on (100, 200) in a layer at (10, 20).
-    nlohmann::json want = {{"type", "Sprite"}, {"class", "Sprite"}, {"name", "pic"}, {"tag", 7},
-                           {"picture", "pic.png"}, {"x", 100}, {"y", 200}, {"wx", 110},
-                           {"wy", 220}, {"sx", 2}, {"sy", 3}, {"rot", 0}, {"opacity", 128},
-                           {"visible", true}, {"z", 4}, {"flipX", true}, {"actions", 1},
-                           {"box", {106, 217, 8, 6}}, {"children", nlohmann::json::array()}};
+    nlohmann::json want = {{"type", "Sprite"},
+                           {"class", "Sprite"},
+                           {"name", "pic"},
+                           {"tag", 7},
+                           {"picture", "pic.png"},
+                           {"x", 100},
+                           {"y", 200},
+                           {"wx", 110},
+                           {"wy", 220},
+                           {"sx", 2},
+                           {"sy", 3},
+                           {"rot", 0},
+                           {"opacity", 128},
+                           {"visible", true},
+                           {"z", 4},
+                           {"flipX", true},
+                           {"actions", 1},
+                           {"box", {106, 217, 8, 6}},
+                           {"children", nlohmann::json::array()}};
     EXPECT_EQ(l["children"][1], want);
 }
 
 TEST(Runner, ScriptGivesDumpShotAndJournal) {
     std::string dir = test::makeTempDir("frostella-runner");
     RunResult r = runFrostella(dir, "--journal " + dir + "/j.txt",
-                         "# comment line\nwait 0.5\ntap 100 100\nframes 2\ndump\nshot " + dir +
-                             "/shot.png\necho done\n");
+                               "# comment line\nwait 0.5\ntap 100 100\nframes 2\ndump\nshot " +
+                                   dir + "/shot.png\necho done\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
     std::string dumpLine, echoLine;
@@ -177,11 +194,13 @@ TEST(Runner, ScriptGivesDumpShotAndJournal) {
     std::getline(lines, echoLine);
     EXPECT_EQ(echoLine, "done");
     auto dump = nlohmann::json::parse(dumpLine);
-    for (const char* key : {"scene", "time", "dispatcher", "root"}) EXPECT_TRUE(dump.contains(key)) << key;
+    for (const char* key : {"scene", "time", "dispatcher", "root"})
+        EXPECT_TRUE(dump.contains(key)) << key;
     EXPECT_NEAR(dump["time"].get<double>(), 33 / 60.0, 1e-9);  // 30 + 1 (tap) + 2 frames
     auto& root = dump["root"];
-    for (const char* key : {"type", "class", "name", "tag", "picture", "x", "y", "wx", "wy", "sx", "sy",
-                            "rot", "opacity", "visible", "z", "flipX", "actions", "box", "children"})
+    for (const char* key :
+         {"type", "class", "name", "tag", "picture", "x", "y", "wx", "wy", "sx", "sy", "rot",
+          "opacity", "visible", "z", "flipX", "actions", "box", "children"})
         EXPECT_TRUE(root.contains(key)) << key;
     EXPECT_EQ(root["type"], "Scene");
 
@@ -205,12 +224,12 @@ TEST(Runner, ScriptGivesDumpShotAndJournal) {
 
 TEST(Runner, BadScriptLineExitsTwoNamingTheLine) {
     std::string dir = test::makeTempDir("frostella-runner");
-    struct Case { const char* script; const char* line; } cases[] = {
-        {"wait 1\nfly 3 4\n", ":2:"},
-        {"tap 10\n", ":1:"},
-        {"wait 1\nwait x\n", ":2:"},
-        {"frames -1\n", ":1:"},
-        {"# ok\n\nshot\n", ":3:"},
+    struct Case {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"wait 1\nfly 3 4\n", ":2:"}, {"tap 10\n", ":1:"},       {"wait 1\nwait x\n", ":2:"},
+        {"frames -1\n", ":1:"},       {"# ok\n\nshot\n", ":3:"},
     };
     for (auto& c : cases) {
         RunResult r = runFrostella(dir, "--no-render", c.script);
@@ -221,7 +240,8 @@ TEST(Runner, BadScriptLineExitsTwoNamingTheLine) {
 
 TEST(Runner, BadCommandLineExitsTwo) {
     for (const char* args : {"--frame 12", "--seed -3", "--bogus", "--frame 0x100"}) {
-        std::string cmd = std::string(FROSTELLA_BINARY) + " --headless " + args + " >/dev/null 2>&1";
+        std::string cmd =
+            std::string(FROSTELLA_BINARY) + " --headless " + args + " >/dev/null 2>&1";
         int rc = std::system(cmd.c_str());
         EXPECT_EQ(WEXITSTATUS(rc), 2) << args;
     }
@@ -253,8 +273,9 @@ TEST(Runner, SameSeedReplaysTheSameRunAndAnotherSeedDoesNot) {
     std::string script = "wait 12\ndump\ntap 386 300\nwait 3\ndump\nstate\n";
     auto run = [&](const char* seed, std::string* journal) {
         std::filesystem::remove_all(dir + "/data");
-        RunResult r = runFrostella(dir, std::string("--no-render --seed ") + seed +
-                                            " --journal " + dir + "/j.txt", script);
+        RunResult r = runFrostella(
+            dir, std::string("--no-render --seed ") + seed + " --journal " + dir + "/j.txt",
+            script);
         EXPECT_EQ(r.status, 0) << r.err;
         *journal = slurp(dir + "/j.txt");
         return r.out;
@@ -271,8 +292,8 @@ TEST(Runner, ContentAndWritableDirectoriesFollowTheOptions) {
     std::string dir = test::makeTempDir("frostella-runner");
     std::filesystem::create_directories(dir + "/empty");
     // Nothing to show or play: every missing file is logged, the run still ends cleanly.
-    RunResult r = runFrostella(dir, "--no-render --content " + dir + "/empty --journal " + dir +
-                                        "/j.txt", "wait 1\n");
+    RunResult r = runFrostella(
+        dir, "--no-render --content " + dir + "/empty --journal " + dir + "/j.txt", "wait 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
     std::string journal = slurp(dir + "/j.txt");
     EXPECT_NE(journal.find("\"kind\":\"log\""), std::string::npos);
@@ -336,8 +357,8 @@ TEST(Runner, JournalLinesCarryExactlyTheirFields) {
             if (k != "t" && k != "kind") got.insert(k);
         EXPECT_EQ(got, it->second) << line;
     }
-    for (const char* key : {"audio/music", "audio/musicVolume", "audio/effect",
-                            "audio/effectsVolume", "store/set", "store/flush", "scene/run",
-                            "scene/replace", "input/dispatcher", "log"})
+    for (const char* key :
+         {"audio/music", "audio/musicVolume", "audio/effect", "audio/effectsVolume", "store/set",
+          "store/flush", "scene/run", "scene/replace", "input/dispatcher", "log"})
         EXPECT_TRUE(seen.count(key)) << key;
 }

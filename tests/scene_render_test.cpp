@@ -46,7 +46,7 @@ namespace {
 
 // Two-colour pictures written into a content directory of the test's own.
 class SceneRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedContent_ = FileUtils::get().contentDir();
         dir_ = test::makeTempDir("frostella-scene");
@@ -55,7 +55,8 @@ protected:
         // 4 x 2: left half red, right half blue, opaque.
         Image pic(4, 2);
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) pic.setPixel(x, y, x < 2 ? makePixel(255, 255, 0, 0) : makePixel(255, 0, 0, 255));
+            for (int x = 0; x < 4; ++x)
+                pic.setPixel(x, y, x < 2 ? makePixel(255, 255, 0, 0) : makePixel(255, 0, 0, 255));
         ASSERT_TRUE(savePng(pic, dir_ + "/rb.png"));
         Image green(2, 2);
         green.fill(makePixel(255, 0, 255, 0));
@@ -209,8 +210,7 @@ TEST_F(SceneRender, SteadyFrameAllocatesNothing) {
     scene->addChild(additive);
     double a = 0, b = 0, c = 0;
     int ticks = 0;
-    scene->schedule([&a, &b, &c, &ticks, additive](float) { ++ticks, a += b + c; },
-                    "tick");
+    scene->schedule([&a, &b, &c, &ticks, additive](float) { ++ticks, a += b + c; }, "tick");
     Director::get().runWithScene(scene);
     engine.frames(10);
     long before = g_allocations.load();

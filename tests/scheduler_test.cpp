@@ -17,7 +17,7 @@ namespace eng {
 namespace {
 
 class Ticker : public Node {
-public:
+  public:
     static Ticker* create() { return createWith<Ticker>(); }
     void update(float dt) override {
         ++ticks;
@@ -28,7 +28,7 @@ public:
 };
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::get().reset();
         Director::get().setRenderEnabled(false);

@@ -30,7 +30,7 @@ const uint32_t kBlue = makePixel(255, 0, 0, 255);
 const uint32_t kWhite = makePixel(255, 255, 255, 255);
 
 class Skeleton : public testing::Test {
-protected:
+  protected:
     explicit Skeleton(bool render = false) : engine_({768, 1024}, render) {}
 
     static void SetUpTestSuite() {
@@ -83,7 +83,7 @@ protected:
 };
 
 class SkeletonDrawing : public Skeleton {
-protected:
+  protected:
     SkeletonDrawing() : Skeleton(true) {}
 };
 
@@ -91,7 +91,10 @@ TEST_F(Skeleton, KeyframesPoseBonesRelativeToSetupLinearAndStepped) {
     // Wave on the arm (setup: x 10, rotation 30, scaleX 2): rotate 0 -> 90 linear over [0, 1],
     // stepped 90 over [1, 1.5], then 0; translate (0,0) -> (20,-10) over [0, 2]; scale held at
     // (1,1) until 0.5, then to (3, 0.5) at 1.5. Load scale multiplies x and y only.
-    struct Row { double t; float rot, x, y, sx, sy; } rows[] = {
+    struct Row {
+        double t;
+        float rot, x, y, sx, sy;
+    } rows[] = {
         {0, 30, 10, 0, 2, 1},
         {0.5, 75, 15, -2.5f, 2, 1},
         {1, 120, 20, -5, 4, 0.75f},
@@ -133,7 +136,11 @@ TEST_F(Skeleton, BoneHierarchyComposesCounterClockwiseRotations) {
 }
 
 TEST_F(Skeleton, LoopWrapsAndNonLoopHoldsLastFrameOnGameFrames) {
-    struct Case { bool loop; float x; bool done; } cases[] = {
+    struct Case {
+        bool loop;
+        float x;
+        bool done;
+    } cases[] = {
         {false, 30, true},  // the t=2 frame held
         {true, 15, false},  // 2.5 s wraps to 0.5
     };
@@ -196,11 +203,16 @@ TEST_F(Skeleton, TracksLayerQueueClearAndDump) {
 TEST_F(Skeleton, BoundingBoxFollowsPoseAndNode) {
     // block: one 4 x 2 region centred on its only bone; load scale 2 makes it 8 x 4 around the
     // skeleton origin, which sits at the node position (100, 50).
-    struct Case { const char* anim; double seconds; float nodeScale; Rect want; } cases[] = {
+    struct Case {
+        const char* anim;
+        double seconds;
+        float nodeScale;
+        Rect want;
+    } cases[] = {
         {"", 0, 1, {96, 48, 8, 4}},
-        {"Slide", 0.5, 1, {126, 53, 8, 4}},   // translate (15, 2.5) x load scale 2
-        {"Slide", 1.5, 1, {156, 58, 8, 4}},   // held at the last key (30, 5)
-        {"Spin", 0, 1, {98, 46, 4, 8}},       // a quarter turn
+        {"Slide", 0.5, 1, {126, 53, 8, 4}},  // translate (15, 2.5) x load scale 2
+        {"Slide", 1.5, 1, {156, 58, 8, 4}},  // held at the last key (30, 5)
+        {"Spin", 0, 1, {98, 46, 4, 8}},      // a quarter turn
         {"", 0, 3, {88, 44, 24, 12}},
         {"Slide", 1, 3, {268, 74, 24, 12}},
     };
@@ -223,7 +235,10 @@ TEST_F(Skeleton, BoundingBoxFollowsPoseAndNode) {
 TEST_F(SkeletonDrawing, RegionPixelsLandWherePosed) {
     // Bone at (10, 20) from the node at (100, 100): the 2 x 2 quad covers design x 109..111,
     // y 119..121, which are frame columns 109..110 and rows 903..904 (y down).
-    struct Case { const char* anim; uint32_t tl, tr, bl, br; } cases[] = {
+    struct Case {
+        const char* anim;
+        uint32_t tl, tr, bl, br;
+    } cases[] = {
         {"", kRed, kGreen, kBlue, kWhite},
         {"Turn", kGreen, kWhite, kRed, kBlue},  // counter-clockwise quarter turn
     };
@@ -261,7 +276,11 @@ TEST_F(SkeletonDrawing, RegionPixelsLandWherePosed) {
 }
 
 TEST_F(Skeleton, BadFilesGiveAnEmptyNodeAndOneLogLine) {
-    struct Case { const char* json; const char* atlas; const char* log; } cases[] = {
+    struct Case {
+        const char* json;
+        const char* atlas;
+        const char* log;
+    } cases[] = {
         {"bad_json.json", "tiny.atlas", "skeleton: cannot load bad_json.json: bad JSON at byte"},
         {"missing.json", "tiny.atlas", "skeleton: cannot load missing.json: cannot read the file"},
         {"doll.json", "missing.atlas", "skeleton: cannot load missing.atlas: cannot read the file"},

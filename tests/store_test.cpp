@@ -1,7 +1,6 @@
 // The persistent store: values across a re-open, type mismatches, atomic flush when the write
 // or the rename fails, damaged files kept aside, and the journal of sets and flushes.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -31,7 +30,7 @@ void writeText(const fs::path& p, const std::string& text) {
 }
 
 class StoreTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/store_test_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -117,11 +116,13 @@ TEST_F(StoreTest, ForeignValuesReadAsDefault) {
 }
 
 TEST_F(StoreTest, DamagedFileReadsEmptyAndIsKeptAside) {
-    const std::string cases[] = {"", "{", R"({"adCounter": 4, "isFirstLaunch": tr)", "[1, 2]",
+    const std::string cases[] = {"",   "{",    R"({"adCounter": 4, "isFirstLaunch": tr)", "[1, 2]",
                                  "42", "null", std::string("\x00\xff\xfe garbage", 12)};
     for (const std::string& bad : cases) {
-        SCOPED_TRACE(testing::Message() << "content: " << nlohmann::json(bad).dump(
-                         -1, ' ', false, nlohmann::json::error_handler_t::replace));
+        SCOPED_TRACE(testing::Message()
+                     << "content: "
+                     << nlohmann::json(bad).dump(-1, ' ', false,
+                                                 nlohmann::json::error_handler_t::replace));
         fs::remove(path_.string() + ".corrupt");
         logs_.clear();
         writeText(path_, bad);

@@ -23,7 +23,10 @@ struct Recorder {
                                        bool swallow = false) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
-        l->onTouchBegan = [=, this](Touch*, Event*) { log += name + "b "; return take; };
+        l->onTouchBegan = [=, this](Touch*, Event*) {
+            log += name + "b ";
+            return take;
+        };
         l->onTouchMoved = [=, this](Touch*, Event*) { log += name + "m "; };
         l->onTouchEnded = [=, this](Touch*, Event*) { log += name + "e "; };
         EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, node);

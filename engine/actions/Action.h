@@ -24,7 +24,7 @@ class Node;
 inline constexpr double kActionTimeEpsilon = 1e-6;
 
 class Action : public Ref {
-public:
+  public:
     // Called when the action starts running on target (and again each time a repeat restarts it).
     virtual void startWithTarget(Node* target) { target_ = target; }
     // Called once when the action ends or is removed; the target is forgotten. A composite that
@@ -39,7 +39,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Action() = default;
     // For create(): hands a new action to the autorelease pool.
     template <class T>
@@ -53,24 +53,24 @@ protected:
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     // Seconds, >= 0. Zero for instant actions and zero-length intervals.
     double getDuration() const { return duration_; }
     // Applies the state at progress t (0..1; easings may go beyond that range).
     virtual void update(double t) = 0;
 
-protected:
+  protected:
     double duration_ = 0;
 };
 
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     // Negative durations count as zero; a zero-length action applies its end state on its
     // first frame.
     void initWithDuration(float d);
@@ -82,16 +82,16 @@ protected:
 // Does its work once per start (a second update before the next start does nothing), so
 // composites that revisit a boundary never fire it twice.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
     void update(double t) final;
 
-protected:
+  protected:
     virtual void execute() = 0;
 
-private:
+  private:
     bool done_ = false;
 };
 

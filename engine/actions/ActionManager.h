@@ -10,7 +10,7 @@
 namespace eng {
 
 class ActionManager {
-public:
+  public:
     static ActionManager& get();
 
     void addAction(Action* action, Node* target, bool paused);
@@ -23,7 +23,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         std::vector<RefPtr<Action>> actions;  // a removed action leaves a null slot until compacted
         bool paused = false;

@@ -19,12 +19,12 @@
 namespace eng {
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     MoveBy(float duration, Vec2 delta);
     Vec2 delta_;
     Vec2 start_;
@@ -32,12 +32,12 @@ protected:
 };
 
 class MoveTo : public ActionInterval {
-public:
+  public:
     static MoveTo* create(float duration, Vec2 position);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     MoveTo(float duration, Vec2 position);
     Vec2 end_;
     Vec2 start_;
@@ -46,12 +46,12 @@ private:
 // Hops along a straight line: jumps parabolic arcs of the given height (design points) on top of
 // the line from the start to the end; the node touches the line between hops.
 class JumpBy : public ActionInterval {
-public:
+  public:
     static JumpBy* create(float duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     JumpBy(float duration, Vec2 delta, float height, int jumps);
     Vec2 delta_;
     float height_;
@@ -61,12 +61,12 @@ private:
 };
 
 class JumpTo : public ActionInterval {
-public:
+  public:
     static JumpTo* create(float duration, Vec2 position, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     JumpTo(float duration, Vec2 position, float height, int jumps);
     Vec2 end_;
     float height_;
@@ -75,13 +75,13 @@ private:
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     ScaleTo(float duration, float scaleX, float scaleY);
     float endX_, endY_;
     float startX_ = 1, startY_ = 1;
@@ -89,12 +89,12 @@ protected:
 
 // Multiplies the scale the node has when the action starts.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     ScaleBy(float duration, float factorX, float factorY);
     float factorX_, factorY_;
 };
@@ -104,24 +104,24 @@ private:
 // that short way reaches it directly, otherwise on the equivalent angle (target + k * 360) it
 // reaches, e.g. 350 -> 10 ends on 370.
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     RotateTo(float duration, float degrees);
     float destination_;
     float start_ = 0, end_ = 0;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     RotateBy(float duration, float degrees);
     float delta_;
     float start_ = 0;
@@ -130,74 +130,74 @@ private:
 // Opacity moves linearly and is truncated to an integer, so FadeTo from 254 to 255 keeps 254
 // until the very last frame.
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     FadeTo(float duration, uint8_t opacity);
     uint8_t to_;
     uint8_t from_ = 255;
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float duration);
 
-private:
+  private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
 
-private:
+  private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     void update(double) override {}
 
-private:
+  private:
     explicit DelayTime(float duration) { initWithDuration(duration); }
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     Show() = default;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     Hide() = default;
 };
 
 // Calls fn once each time it runs (an empty function does nothing). The function may stop or
 // start actions, including the one that called it, and may remove the node.
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> fn);
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     std::function<void()> fn_;
 };

@@ -18,7 +18,7 @@ namespace eng {
 // One action after another. Built as a chain of pairs: each pair splits its progress at the
 // first action's share of the time.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
@@ -32,7 +32,7 @@ public:
     void stop() override;
     void update(double t) override;
 
-private:
+  private:
     Sequence(FiniteTimeAction* first, FiniteTimeAction* second);
     RefPtr<FiniteTimeAction> actions_[2];
     int last_ = -1;  // the half that ran last in this pass, -1 before the first update
@@ -40,7 +40,7 @@ private:
 
 // Actions side by side, all starting together; lasts as long as the longest.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... A>
@@ -53,7 +53,7 @@ public:
     void stop() override;
     void update(double t) override;
 
-private:
+  private:
     explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> actions);
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<uint8_t> finished_;  // per action: a shorter one has had its end state
@@ -64,7 +64,7 @@ private:
 // progress of a float fraction of 8.6e9 s would not move). An action of zero duration runs all
 // its passes in the first frame.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
     void startWithTarget(Node* target) override;
@@ -74,7 +74,7 @@ public:
     void update(double t) override;
     uint64_t getPassesDone() const { return passes_; }
 
-private:
+  private:
     Repeat(FiniteTimeAction* action, unsigned times);
     void advanceTo(double time);
     RefPtr<FiniteTimeAction> inner_;
@@ -85,7 +85,7 @@ private:
 // Runs an action again and again until stopped; never done. It has no duration, so it cannot be
 // part of a sequence or an easing. An action of zero duration runs once per frame.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(FiniteTimeAction* action);
 
     void startWithTarget(Node* target) override;
@@ -93,7 +93,7 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 
-private:
+  private:
     explicit RepeatForever(FiniteTimeAction* action) : inner_(action) {}
     RefPtr<FiniteTimeAction> inner_;
     double elapsed_ = 0;  // within the current pass

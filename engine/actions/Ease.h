@@ -24,50 +24,50 @@ double elasticIn(double t, double period = kElasticPeriod);
 
 // Runs an interval action (its duration is the inner action's) with eased progress.
 class ActionEase : public ActionInterval {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
 
-protected:
+  protected:
     explicit ActionEase(ActionInterval* inner);
     virtual double ease(double t) const = 0;
 
-private:
+  private:
     RefPtr<ActionInterval> inner_;
 };
 
 class EaseBackIn : public ActionEase {
-public:
+  public:
     static EaseBackIn* create(ActionInterval* inner);
 
-protected:
+  protected:
     double ease(double t) const override { return ease::backIn(t); }
 
-private:
+  private:
     using ActionEase::ActionEase;
 };
 
 class EaseBackOut : public ActionEase {
-public:
+  public:
     static EaseBackOut* create(ActionInterval* inner);
 
-protected:
+  protected:
     double ease(double t) const override { return ease::backOut(t); }
 
-private:
+  private:
     using ActionEase::ActionEase;
 };
 
 class EaseElasticIn : public ActionEase {
-public:
+  public:
     static EaseElasticIn* create(ActionInterval* inner, float period = ease::kElasticPeriod);
     double getPeriod() const { return period_; }
 
-protected:
+  protected:
     double ease(double t) const override { return ease::elasticIn(t, period_); }
 
-private:
+  private:
     EaseElasticIn(ActionInterval* inner, float period) : ActionEase(inner), period_(period) {}
     double period_;
 };

@@ -12,7 +12,7 @@ namespace eng {
 // What a backend does. Paths are resolved and exist; volumes and gains are 0..1, pan -1 (left)
 // to 1 (right), pitch a playback-rate factor. Effect ids come from the facade.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     virtual bool playMusic(const std::string& path, bool loop) = 0;
@@ -32,7 +32,7 @@ public:
 std::unique_ptr<AudioBackend> makeAudioBackend(bool wantSound);
 
 class Audio {
-public:
+  public:
     static Audio& get();
 
     // Starts with the silent backend. The new backend gets the current volumes; whatever the
@@ -63,7 +63,7 @@ public:
     // Looping effects that the backend started and nothing has stopped yet, oldest first.
     const std::vector<int>& loopingEffects() const { return looping_; }
 
-private:
+  private:
     Audio();
     // The resolved path of a content name, or "" (with one log line per path) when missing.
     std::string resolve(const std::string& file);

@@ -43,7 +43,8 @@ void FileUtils::setWritableDir(std::string dir) {
 
 const std::string& FileUtils::writableDir() {
     if (!writableReady_) {
-        if (!makeDirs(writableDir_)) log("files: cannot create writable directory %s", writableDir_.c_str());
+        if (!makeDirs(writableDir_))
+            log("files: cannot create writable directory %s", writableDir_.c_str());
         writableReady_ = true;
     }
     return writableDir_;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& get();
 
     // Content names are looked up below this directory ("Moon.png" -> "<dir>/Moon.png").
@@ -30,7 +30,7 @@ public:
     // Creates the directory and its parents; true when it exists afterwards.
     static bool makeDirs(const std::string& dir);
 
-private:
+  private:
     FileUtils();
     std::string contentDir_;
     std::string writableDir_;

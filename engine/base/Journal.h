@@ -5,15 +5,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 
 class Journal {
-public:
+  public:
     static Journal& get();
 
     // Starts writing to a file (one line per entry, flushed as written). False when it can't open.
@@ -34,7 +33,7 @@ public:
 
     ~Journal() { close(); }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     bool capture_ = false;
     std::function<double()> clock_;

@@ -7,7 +7,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static Random& get();
 
     // Restarts the sequence; the same seed always gives the same draws on every platform.
@@ -20,7 +20,7 @@ public:
     // Uniform in [0, 1): 24 random bits, so every value is an exact float.
     float unit();
 
-private:
+  private:
     Random();
     uint64_t state_ = 0;
 };

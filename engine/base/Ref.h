@@ -15,7 +15,7 @@
 namespace eng {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -28,24 +28,24 @@ public:
     Ref* autorelease();
     uint32_t referenceCount() const { return refs_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     uint32_t refs_ = 1;
 };
 
 // Objects whose creation reference is released when the pool drains.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& current();
     void add(Ref* r) { objects_.push_back(r); }
     // Releases every object added since the last drain (objects added while draining wait).
     void drain();
     ~AutoreleasePool();
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 
@@ -57,15 +57,22 @@ inline Ref* Ref::autorelease() {
 // Owning pointer: retains on copy, releases on destruction.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (p_) p_->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
 
     T* get() const { return p_; }
     T* operator->() const { return p_; }
@@ -74,7 +81,7 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     bool operator==(const T* o) const { return p_ == o; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -20,8 +20,8 @@ Director& Director::get() {
 }
 
 Director::Director()
-    : frame_(std::make_unique<Image>(static_cast<int>(kDesignWidth),
-                                     static_cast<int>(kDesignHeight))),
+    : frame_(
+          std::make_unique<Image>(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight))),
       canvas_(std::make_unique<Canvas>(*frame_)) {
     Journal::get().setClock([this] { return getTotalTime(); });
 }

@@ -21,7 +21,7 @@ class View;
 // Something the platform draws over the game's scene (ads, prompts): never part of the scene
 // graph and never in a render target. It may take touches before the game sees them.
 class Overlay {
-public:
+  public:
     virtual ~Overlay() = default;
     virtual void draw(Canvas& canvas) = 0;  // canvas pixels are design points, y down
     // True when the overlay takes the touch (the game does not see it).
@@ -29,7 +29,7 @@ public:
 };
 
 class Director {
-public:
+  public:
     static Director& get();
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
@@ -44,7 +44,7 @@ public:
     Platform* getPlatform() const { return platform_; }
     void setView(View* view);
     View* getView() const { return view_.get(); }
-    Size getWinSize() const;       // design points
+    Size getWinSize() const;  // design points
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
     Vec2 convertToGL(Vec2 view) const { return Touch::toGL(view); }
@@ -84,7 +84,7 @@ public:
     // (tests start from here).
     void reset();
 
-private:
+  private:
     Director();
     void applyPendingScene();
 

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <typeinfo>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Scene.h"
@@ -220,7 +219,7 @@ void Node::unscheduleUpdate() {
     Scheduler::get().unscheduleUpdate(this);
 }
 
-// --- drawing and inspection ------------------------------------------------------------------------
+// --- drawing and inspection --------------------------------------------------------------------
 
 void Node::visit(const DrawContext& parentCtx) {
     if (!visible_) return;

@@ -7,10 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -30,7 +29,7 @@ struct DrawContext {
 };
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
 
     // --- hierarchy -------------------------------------------------------------------------
@@ -57,7 +56,10 @@ public:
     void setPositionX(float x) { position_.x = x; }
     void setPositionY(float y) { position_.y = y; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -145,7 +147,7 @@ public:
     Node();
     ~Node() override;
 
-protected:
+  protected:
     virtual bool init() { return true; }
     // Where every addChild overload puts the child (tag or name already set). A container that
     // keeps its children in an inner node (a scroll view) forwards them there.
@@ -164,7 +166,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     void detachChild(size_t index);
 
     Node* parent_ = nullptr;

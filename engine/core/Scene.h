@@ -7,20 +7,20 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     const char* typeName() const override { return "Scene"; }
 
-protected:
+  protected:
     bool init() override;
 };
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     const char* typeName() const override { return "Layer"; }
 
-protected:
+  protected:
     // Screen classes override this for their set-up, calling Layer::init() first.
     bool init() override;
 };

@@ -8,7 +8,7 @@ namespace eng {
 namespace {
 // Float frame times summed over many frames land a hair below whole intervals.
 constexpr double kEpsilon = 1e-6;
-}
+}  // namespace
 
 Scheduler& Scheduler::get() {
     static Scheduler* s = new Scheduler;  // never destroyed, see ActionManager::get
@@ -103,10 +103,12 @@ void Scheduler::update(float dt) {
         if (!timers_[i].removed) timers_[i].fn = std::move(fn);
     }
     updating_ = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
-                  timers_.end());
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.removed; }),
-                   updates_.end());
+    timers_.erase(
+        std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
+        timers_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.removed; }),
+        updates_.end());
 }
 
 }  // namespace eng

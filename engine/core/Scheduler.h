@@ -12,7 +12,7 @@ namespace eng {
 class Node;
 
 class Scheduler {
-public:
+  public:
     static Scheduler& get();
 
     // repeat: further calls after the first (kForever = until unscheduled).
@@ -31,7 +31,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Timer {
         Node* target;
         std::string key;
@@ -39,7 +39,7 @@ private:
         double interval;
         double delay;
         double elapsed = 0;
-        unsigned repeat;      // calls left after the next one, or kForever
+        unsigned repeat;  // calls left after the next one, or kForever
         bool delayDone;
         bool removed = false;
     };

@@ -13,7 +13,7 @@ namespace eng {
 class Image;
 
 class Sprite : public Node {
-public:
+  public:
     // A missing or corrupt picture gives an empty sprite (logged once by the picture cache).
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rectInPixels);
@@ -39,7 +39,7 @@ public:
     Sprite();
     ~Sprite() override;
 
-private:
+  private:
     std::string file_;
     std::shared_ptr<const Image> image_;
     Rect rect_;

@@ -22,7 +22,7 @@ struct ContextAttributes {
 
 // What a platform backend (SDL window, headless runner) gives the view.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual Size frameSize() const = 0;
     virtual void setViewName(const std::string& name) {}
@@ -31,7 +31,7 @@ public:
 };
 
 class View : public Ref {
-public:
+  public:
     // Null when no platform is installed.
     static View* create(const std::string& name);
     static void setContextAttributes(const ContextAttributes& a);
@@ -52,7 +52,7 @@ public:
 
     View(std::string name, Platform* platform) : name_(std::move(name)), platform_(platform) {}
 
-private:
+  private:
     void handle(Event::Type type, int id, Vec2 px);
     std::string name_;
     Platform* platform_;

@@ -62,7 +62,8 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, size_t>& orde
     node->sortChildren();
     const auto& kids = node->getChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(kids[i].get(), order);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(kids[i].get(), order);
     order[node] = order.size();
     for (; i < kids.size(); ++i) numberInDrawOrder(kids[i].get(), order);
 }
@@ -78,9 +79,8 @@ std::vector<EventListenerTouchOneByOne*> EventDispatcher::sortedListeners() {
         auto it = order.find(l->node_);
         if (it != order.end() && l->node_->isRunning()) result.push_back(l.get());
     }
-    std::stable_sort(result.begin(), result.end(), [&](auto* a, auto* b) {
-        return order[a->node_] > order[b->node_];
-    });
+    std::stable_sort(result.begin(), result.end(),
+                     [&](auto* a, auto* b) { return order[a->node_] > order[b->node_]; });
     return result;
 }
 

@@ -9,7 +9,7 @@
 namespace eng {
 
 class EventDispatcher {
-public:
+  public:
     static EventDispatcher& get();
 
     void addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node);
@@ -24,7 +24,7 @@ public:
     // Entry points for the platform (through the view).
     void dispatchTouch(Event::Type type, Touch* touch);
 
-private:
+  private:
     std::vector<EventListenerTouchOneByOne*> sortedListeners();
     std::vector<RefPtr<EventListenerTouchOneByOne>> listeners_;
     bool enabled_ = true;

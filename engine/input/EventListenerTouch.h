@@ -12,7 +12,7 @@ namespace eng {
 class Node;
 
 class EventListenerTouchOneByOne : public Ref {
-public:
+  public:
     static EventListenerTouchOneByOne* create() {
         return makeAutoreleased<EventListenerTouchOneByOne>();
     }
@@ -30,13 +30,13 @@ public:
 
     EventListenerTouchOneByOne() = default;
 
-private:
+  private:
     friend class EventDispatcher;
     bool swallow_ = false;
     bool enabled_ = true;
     bool registered_ = false;
-    Node* node_ = nullptr;         // non-owning; the dispatcher drops the listener with its node
-    std::vector<int> claimed_;     // ids of touches this listener took
+    Node* node_ = nullptr;      // non-owning; the dispatcher drops the listener with its node
+    std::vector<int> claimed_;  // ids of touches this listener took
 };
 
 }  // namespace eng

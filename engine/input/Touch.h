@@ -9,7 +9,7 @@
 namespace eng {
 
 class Touch : public Ref {
-public:
+  public:
     Touch(int id, Vec2 view) : id_(id), view_(view), previous_(view), start_(view) {}
     int getId() const { return id_; }
     Vec2 getLocationInView() const { return view_; }
@@ -27,18 +27,18 @@ public:
     static Vec2 toGL(Vec2 view) { return {view.x, kDesignHeight - view.y}; }
     static Vec2 toView(Vec2 gl) { return {gl.x, kDesignHeight - gl.y}; }
 
-private:
+  private:
     int id_;
     Vec2 view_, previous_, start_;
 };
 
 class Event {
-public:
+  public:
     enum class Type { Began, Moved, Ended, Cancelled };
     explicit Event(Type t) : type_(t) {}
     Type getType() const { return type_; }
 
-private:
+  private:
     Type type_;
 };
 

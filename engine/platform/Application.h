@@ -5,7 +5,7 @@
 namespace eng {
 
 class Application {
-public:
+  public:
     // The one live application (the most recently constructed), or null.
     static Application* getInstance();
 
@@ -15,7 +15,7 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-protected:
+  protected:
     Application();
 };
 

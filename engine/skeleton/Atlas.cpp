@@ -89,9 +89,9 @@ bool parseAtlas(const std::string& text, const std::string& folder, Atlas* out,
             for (int i = 0; i < 4; ++i) {
                 std::string_view num = nextWord(line);
                 if (!parseInt(num, &v[i])) {
-                    *error = lineError(lineNo, num.empty()
-                                                   ? "region \"" + r.name + "\" needs x y w h"
-                                                   : "bad number \"" + std::string(num) + "\"");
+                    *error =
+                        lineError(lineNo, num.empty() ? "region \"" + r.name + "\" needs x y w h"
+                                                      : "bad number \"" + std::string(num) + "\"");
                     return false;
                 }
             }
@@ -100,8 +100,8 @@ bool parseAtlas(const std::string& text, const std::string& folder, Atlas* out,
                 return false;
             }
             if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0) {
-                *error = lineError(lineNo, "region \"" + r.name +
-                                               "\" has a negative position or an empty size");
+                *error = lineError(
+                    lineNo, "region \"" + r.name + "\" has a negative position or an empty size");
                 return false;
             }
             if (atlas.findRegion(r.name) >= 0) {

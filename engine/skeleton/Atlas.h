@@ -36,8 +36,7 @@ struct Atlas {
 
 // Parses atlas text; on failure returns false with *error saying where and what ("line 3: ...").
 // folder is prefixed to page names (empty or ending in '/'). Pages are not loaded here.
-bool parseAtlas(const std::string& text, const std::string& folder, Atlas* out,
-                std::string* error);
+bool parseAtlas(const std::string& text, const std::string& folder, Atlas* out, std::string* error);
 
 // The atlas of a content file, parsed and its pages loaded once per name (failures too). Null on
 // failure, with *error set to the problem (without the file name); the caller logs it.

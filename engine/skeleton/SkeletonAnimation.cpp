@@ -5,9 +5,8 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-#include <numbers>
-
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "engine/base/Log.h"
 #include "engine/render/Canvas.h"

@@ -28,7 +28,7 @@
 namespace eng {
 
 class SkeletonAnimation : public Node {
-public:
+  public:
     // scale multiplies every position and region size of the file. Never null in practice: a
     // file that cannot be loaded gives an empty skeleton (logged once per file pair).
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile,
@@ -72,13 +72,13 @@ public:
     // "tracks": {"<track number>": "<animation name>", ...}
     void dumpState(nlohmann::json& out) const override;
 
-protected:
+  protected:
     friend class Node;  // createWith
     SkeletonAnimation(std::shared_ptr<const SkeletonData> data, std::string jsonFile, float scale);
     ~SkeletonAnimation() override;
     bool init() override;
 
-private:
+  private:
     struct Entry {
         const AnimationData* anim = nullptr;
         bool loop = false;

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -17,7 +16,7 @@ using nlohmann::json;
 
 // Reads one part of the file; the first problem is kept in error_ and every later call fails.
 class Parser {
-public:
+  public:
     Parser(const std::string& file, std::shared_ptr<const Atlas> atlas, SkeletonData* out)
         : out_(out) {
         out_->file = file;
@@ -27,7 +26,7 @@ public:
     bool run(const json& root);
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool fail(std::string what) {
         error_ = std::move(what);
         return false;
@@ -157,14 +156,18 @@ bool Parser::animation(const std::string& name, const json& obj) {
     return true;
 }
 
-bool Parser::timeline(int bone, const std::string& kind, const json& keys,
-                      const std::string& where, AnimationData* anim) {
+bool Parser::timeline(int bone, const std::string& kind, const json& keys, const std::string& where,
+                      AnimationData* anim) {
     Timeline t;
     t.bone = bone;
-    if (kind == "rotate") t.kind = Timeline::Rotate;
-    else if (kind == "translate") t.kind = Timeline::Translate;
-    else if (kind == "scale") t.kind = Timeline::Scale;
-    else return fail(where + ": unknown timeline " + inQuotes(kind));
+    if (kind == "rotate")
+        t.kind = Timeline::Rotate;
+    else if (kind == "translate")
+        t.kind = Timeline::Translate;
+    else if (kind == "scale")
+        t.kind = Timeline::Scale;
+    else
+        return fail(where + ": unknown timeline " + inQuotes(kind));
     std::string at = where + ", " + kind;
     if (!keys.is_array() || keys.empty()) return fail(at + " is not a list of keys");
     float neutral = t.kind == Timeline::Scale ? 1.0f : 0.0f;
@@ -181,8 +184,10 @@ bool Parser::timeline(int bone, const std::string& kind, const json& keys,
                       : number(j, "x", neutral, &k.a, at) && number(j, "y", neutral, &k.b, at);
         if (!ok) return false;
         if (auto c = j.find("curve"); c != j.end()) {
-            if (*c == "stepped") k.curve = Curve::Stepped;
-            else if (*c != "linear") return fail(at + ": unknown curve " + c->dump());
+            if (*c == "stepped")
+                k.curve = Curve::Stepped;
+            else if (*c != "linear")
+                return fail(at + ": unknown curve " + c->dump());
         }
         t.keys.push_back(k);
     }

@@ -82,7 +82,7 @@ int KeyValueStore::getInt(const std::string& key, int def) {
     if (it->is_number_unsigned()) {
         auto v = it->get<uint64_t>();
         return v <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(v)
-                                                                            : def;
+                                                                           : def;
     }
     if (it->is_number_integer()) {
         auto v = it->get<int64_t>();
@@ -104,8 +104,7 @@ void KeyValueStore::set(const std::string& key, nlohmann::json value) {
 bool KeyValueStore::flush() {
     ensureOpen();
     Journal::get().write("store", {{"op", "flush"}});
-    std::string text =
-        values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (!FileUtils::writeFileAtomic(path_, text.data(), text.size())) {
         log("store: cannot write %s; the previous file is unchanged", path_.c_str());
         return false;

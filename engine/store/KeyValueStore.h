@@ -2,14 +2,13 @@
 // explicit flush. Setting a key changes memory; flush() makes every key durable at once.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 
 class KeyValueStore {
-public:
+  public:
     static KeyValueStore& get();
 
     // Loads the store at path, dropping unflushed changes of the one open before. A missing file
@@ -29,7 +28,7 @@ public:
     // its previous content, memory keeps every key, one line is logged and false returned.
     bool flush();
 
-private:
+  private:
     KeyValueStore() = default;
     void ensureOpen();
     void set(const std::string& key, nlohmann::json value);

@@ -6,8 +6,10 @@
 namespace host {
 
 const char* usage() {
-    return "usage: frostella [--headless] [--no-render] [--script FILE|-] [--seed N] [--frame WxH]\n"
-           "                 [--data-dir DIR] [--content DIR] [--journal FILE] [--ads FILE] [--demo] [--help]\n"
+    return "usage: frostella [--headless] [--no-render] [--script FILE|-] [--seed N] [--frame "
+           "WxH]\n"
+           "                 [--data-dir DIR] [--content DIR] [--journal FILE] [--ads FILE] "
+           "[--demo] [--help]\n"
            "  --headless      no window; game time runs as fast as the CPU allows\n"
            "  --no-render     headless: do not draw frames (a shot still draws the current one)\n"
            "  --script FILE   run script commands from FILE (- = standard input), then exit\n"
@@ -25,7 +27,8 @@ bool parseFrame(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
     auto num = [](const std::string& t, int& out) {
-        if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         out = std::atoi(t.c_str());
         return out >= 1 && out <= 16384;
     };
@@ -46,16 +49,25 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--no-render") o.noRender = true;
-        else if (a == "--demo") o.demo = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-        else if (a == "--content") { if (!value(o.contentDir)) return std::nullopt; }
-        else if (a == "--journal") { if (!value(o.journal)) return std::nullopt; }
-        else if (a == "--ads") { if (!value(o.ads)) return std::nullopt; }
-        else if (a == "--seed") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--no-render")
+            o.noRender = true;
+        else if (a == "--demo")
+            o.demo = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else if (a == "--journal") {
+            if (!value(o.journal)) return std::nullopt;
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return std::nullopt;
+        } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             errno = 0;
             char* end = nullptr;

@@ -13,13 +13,13 @@ struct Options {
     bool noRender = false;
     bool demo = false;
     bool help = false;
-    std::string script;        // file, "-" for standard input, empty for none
+    std::string script;  // file, "-" for standard input, empty for none
     std::optional<uint64_t> seed;
     int frameW = 0, frameH = 0;  // 0 = the window's own size (headless: 768 x 1024)
     std::string dataDir;
     std::string contentDir;
     std::string journal;
-    std::string ads;           // ad network configuration file
+    std::string ads;  // ad network configuration file
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error.

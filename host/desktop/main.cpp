@@ -27,7 +27,7 @@ namespace {
 std::string demoScript(const std::string& dir) {
     std::ostringstream s;
     s << "wait 4\nshot " << dir << "/1-title.png\n"
-      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n"   // the centre girl's coat
+      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n"        // the centre girl's coat
       << "tap 207 316\nwait 3\nshot " << dir << "/3-activity.png\n";  // the dress-up tile
     return s.str();
 }
@@ -79,14 +79,17 @@ int main(int argc, char** argv) {
         std::cerr << "frostella: cannot write journal " << o.journal << "\n";
         return 2;
     }
-    eng::setLogSink([](const std::string& line) { eng::Journal::get().write("log", {{"text", line}}); });
+    eng::setLogSink([](const std::string& line) {
+        eng::Journal::get().write("log", {{"text", line}});
+    });
 
     eng::Size frame{static_cast<float>(o.frameW), static_cast<float>(o.frameH)};
     std::unique_ptr<eng::SdlWindow> window;
     if (!o.headless) {
         window = std::make_unique<eng::SdlWindow>(frame);
         if (!window->open(error)) {
-            std::cerr << "frostella: no display (" << error << "); running the headless demo instead\n";
+            std::cerr << "frostella: no display (" << error
+                      << "); running the headless demo instead\n";
             window.reset();
             o.headless = true;
             o.demo = true;
@@ -115,8 +118,10 @@ int main(int argc, char** argv) {
     application->applicationDidFinishLaunching();
 
     int rc = 0;
-    if (o.headless) rc = runHeadless(o);
-    else window->runLoop();
+    if (o.headless)
+        rc = runHeadless(o);
+    else
+        window->runLoop();
     eng::Journal::get().close();
     return rc;
 }

@@ -54,13 +54,20 @@ namespace {
 eng::Vec2 toFrame(float x, float y) {
     auto* view = eng::Director::get().getView();
     eng::Size f = view->getFrameSize();
-    return {x * f.width / eng::kDesignWidth, (eng::kDesignHeight - y) * f.height / eng::kDesignHeight};
+    return {x * f.width / eng::kDesignWidth,
+            (eng::kDesignHeight - y) * f.height / eng::kDesignHeight};
 }
 }  // namespace
 
-void TestEngine::down(float x, float y) { eng::Director::get().getView()->handleTouchBegan(0, toFrame(x, y)); }
-void TestEngine::move(float x, float y) { eng::Director::get().getView()->handleTouchMoved(0, toFrame(x, y)); }
-void TestEngine::up(float x, float y) { eng::Director::get().getView()->handleTouchEnded(0, toFrame(x, y)); }
+void TestEngine::down(float x, float y) {
+    eng::Director::get().getView()->handleTouchBegan(0, toFrame(x, y));
+}
+void TestEngine::move(float x, float y) {
+    eng::Director::get().getView()->handleTouchMoved(0, toFrame(x, y));
+}
+void TestEngine::up(float x, float y) {
+    eng::Director::get().getView()->handleTouchEnded(0, toFrame(x, y));
+}
 void TestEngine::tap(float x, float y) {
     down(x, y);
     frames(1);

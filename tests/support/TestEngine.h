@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/base/Types.h"
 #include "engine/input/Touch.h"
@@ -16,12 +15,12 @@
 namespace eng {
 class HeadlessPlatform;
 class View;
-}
+}  // namespace eng
 
 namespace test {
 
 class TestEngine {
-public:
+  public:
     explicit TestEngine(eng::Size frame = {768, 1024}, bool render = false);
     ~TestEngine();
     TestEngine(const TestEngine&) = delete;
@@ -41,7 +40,7 @@ public:
     std::vector<nlohmann::json> journal(const std::string& kind = "") const;
     void clearJournal();
 
-private:
+  private:
     std::unique_ptr<eng::HeadlessPlatform> platform_;
     std::string dataDir_;
 };

@@ -7,7 +7,7 @@
 namespace eng {
 
 class NullAudio : public AudioBackend {
-public:
+  public:
     const char* name() const override;
     bool playMusic(const std::string& path, bool loop) override;
     void stopMusic() override;

@@ -2,10 +2,10 @@
 // finished and was reused holds the new id, so stopping an old id never cuts a newer sound.
 #include "engine/audio/sdl/SdlAudio.h"
 
-#include <cmath>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <cmath>
 
 #include "engine/base/Log.h"
 

@@ -15,7 +15,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace eng {
 
 class SdlAudio : public AudioBackend {
-public:
+  public:
     // Opens the audio device; nullptr (with a log line) when SDL audio, the MP3 decoder or the
     // device is not available, or while another SdlAudio exists (one owns the mixer at a time).
     // SDL_AUDIODRIVER picks the driver ("dummy" needs no hardware).
@@ -37,14 +37,14 @@ public:
     // Decoded effects held in the cache (files that failed to decode count too).
     size_t cachedEffects() const { return chunks_.size(); }
 
-private:
+  private:
     SdlAudio() = default;
     Mix_Chunk* chunk(const std::string& path);
     void applyChannelVolume(int channel);
 
     static constexpr int kChannels = 16;
     struct Channel {
-        int id = 0;       // effect last started on the channel; it may have finished since
+        int id = 0;  // effect last started on the channel; it may have finished since
         float gain = 1;
     };
     std::vector<Channel> channels_ = std::vector<Channel>(kChannels);

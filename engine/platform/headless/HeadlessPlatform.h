@@ -7,12 +7,12 @@
 namespace eng {
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(Size frame) : frame_(frame) {}
     Size frameSize() const override { return frame_; }
     void setFrameSize(Size s) { frame_ = s; }
 
-private:
+  private:
     Size frame_;
 };
 

@@ -47,10 +47,18 @@ void touch(Event::Type type, double x, double y) {
     if (!view) return;
     Vec2 p = toFrame(x, y);
     switch (type) {
-        case Event::Type::Began: view->handleTouchBegan(kTouchId, p); break;
-        case Event::Type::Moved: view->handleTouchMoved(kTouchId, p); break;
-        case Event::Type::Ended: view->handleTouchEnded(kTouchId, p); break;
-        case Event::Type::Cancelled: view->handleTouchCancelled(kTouchId, p); break;
+        case Event::Type::Began:
+            view->handleTouchBegan(kTouchId, p);
+            break;
+        case Event::Type::Moved:
+            view->handleTouchMoved(kTouchId, p);
+            break;
+        case Event::Type::Ended:
+            view->handleTouchEnded(kTouchId, p);
+            break;
+        case Event::Type::Cancelled:
+            view->handleTouchCancelled(kTouchId, p);
+            break;
     }
 }
 
@@ -65,7 +73,9 @@ nlohmann::json ScriptRunner::dumpScene() {
     Scene* scene = d.getRunningScene();
     nlohmann::json j;
     std::string cls;
-    if (scene) cls = scene->getChildren().empty() ? scene->className() : scene->getChildren().front()->className();
+    if (scene)
+        cls = scene->getChildren().empty() ? scene->className()
+                                           : scene->getChildren().front()->className();
     j["scene"] = scene ? nlohmann::json(cls) : nlohmann::json(nullptr);
     j["time"] = d.getTotalTime();
     j["dispatcher"] = EventDispatcher::get().isEnabled();
@@ -144,7 +154,9 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error) {
         touch(Event::Type::Ended, n[0], n[1]);
     } else if (cmd == "down" || cmd == "move" || cmd == "up") {
         if (!numbers(2)) return false;
-        touch(cmd == "down" ? Event::Type::Began : cmd == "move" ? Event::Type::Moved : Event::Type::Ended,
+        touch(cmd == "down"   ? Event::Type::Began
+              : cmd == "move" ? Event::Type::Moved
+                              : Event::Type::Ended,
               n[0], n[1]);
     } else if (cmd == "drag") {
         long f;
@@ -193,7 +205,8 @@ bool ScriptRunner::run(std::istream& in, const std::string& name) {
         ++number;
         std::string error;
         if (!runLine(line, error)) {
-            std::cerr << name << ":" << number << ": " << error << " (in: " << line << ")" << std::endl;
+            std::cerr << name << ":" << number << ": " << error << " (in: " << line << ")"
+                      << std::endl;
             return false;
         }
     }

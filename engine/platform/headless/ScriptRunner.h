@@ -7,14 +7,13 @@
 
 #include <functional>
 #include <iosfwd>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace eng {
 
 class ScriptRunner {
-public:
+  public:
     // The shared game state for `state`; without one `state` prints {}.
     void setStateProvider(std::function<nlohmann::json()> fn) { state_ = std::move(fn); }
     // Where `dump`, `state` and `echo` print without a file.
@@ -29,7 +28,7 @@ public:
     static void frames(long n);
     static nlohmann::json dumpScene();
 
-private:
+  private:
     bool writeJson(const nlohmann::json& j, const std::string& file, std::string& error);
     std::function<nlohmann::json()> state_;
     std::ostream* out_ = nullptr;

@@ -183,8 +183,10 @@ void SdlWindow::runLoop() {
         // Pace frames at the animation interval; after a long stall, do not try to catch up.
         next += static_cast<uint64_t>(d.getAnimationInterval() * static_cast<double>(freq));
         uint64_t now = SDL_GetPerformanceCounter();
-        if (next > now) SDL_Delay(static_cast<uint32_t>((next - now) * 1000 / freq));
-        else if (now - next > freq / 4) next = now;
+        if (next > now)
+            SDL_Delay(static_cast<uint32_t>((next - now) * 1000 / freq));
+        else if (now - next > freq / 4)
+            next = now;
     }
 }
 

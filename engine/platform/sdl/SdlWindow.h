@@ -14,7 +14,7 @@ struct SDL_Texture;
 namespace eng {
 
 class SdlWindow : public Platform {
-public:
+  public:
     // Frame size override in pixels (0 x 0 = the window's own pixel size).
     explicit SdlWindow(Size frameOverride);
     ~SdlWindow() override;
@@ -34,7 +34,7 @@ public:
     void handleEvents(bool& quit);
     bool isMinimized() const { return minimized_; }
 
-private:
+  private:
     Vec2 windowToFrame(float x, float y) const;
 
     Size override_;
