@@ -1,14 +1,17 @@
 // Render targets and particles: the spa eraser's stroke (200 transparent brushes drawn with the
-// copying blend into a full-window target) and the title screen's snow (update and draw).
+// copying blend into a full-window target) and the title screen's snow (update and draw). And a
+// whole director frame of a 60-sprite scene, the scene graph's own cost on top of the canvas.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/particles/ParticleSnow.h"
 #include "engine/render/PictureCache.h"
@@ -21,13 +24,32 @@ namespace {
 
 constexpr int kBrushes = 200;
 
-// A content folder holding the 20 x 20 transparent brush, made once per process.
+// A soft-edged disc of side `size` in one colour, premultiplied.
+Image disc(int size, uint32_t opaque) {
+    Image img(size, size);
+    float c = float(size - 1) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(float(x) - c, float(y) - c) / c;
+            float a = d >= 1 ? 0 : d <= 0.75f ? 1 : (1 - d) / 0.25f;
+            auto k = [a](uint32_t v) { return uint8_t(std::lround(float(v & 255) * a)); };
+            img.setPixel(x, y, makePixel(k(255), k(opaque >> 16), k(opaque >> 8), k(opaque)));
+        }
+    return img;
+}
+
+// A content folder holding the 20 x 20 transparent brush and the sprite scene's pictures, made
+// once per process.
 void useBrushContent() {
     static bool made = [] {
         std::string dir = (std::filesystem::temp_directory_path() / "frostella-fx-bench").string();
         std::filesystem::create_directories(dir);
         FileUtils::get().setContentDir(dir);
-        return savePng(Image(20, 20), dir + "/CloseNormal.png");
+        Image bg(768, 1024);
+        bg.fill(makePixel(255, 40, 60, 200));
+        return savePng(Image(20, 20), dir + "/CloseNormal.png") && savePng(bg, dir + "/bg.png") &&
+               savePng(disc(300, 0xf0dcf0), dir + "/large.png") &&
+               savePng(disc(96, 0xffc850), dir + "/small.png");
     }();
     (void)made;
 }
@@ -108,5 +130,43 @@ void BM_SnowDraw(benchmark::State& state) {
     state.counters["particles"] = snow->getParticleCount();
 }
 BENCHMARK(BM_SnowDraw)->Unit(benchmark::kMicrosecond);
+
+// The background, 8 large soft pictures (2 faded), 25 small ones at fractional positions, 13
+// scaled and 13 turning ones: 60 sprites, drawn by the director as a game frame is.
+void BM_SceneFrame60Sprites(benchmark::State& state) {
+    useBrushContent();
+    Director& d = Director::get();
+    d.reset();
+    d.setRenderEnabled(true);
+    Scene* scene = Scene::create();
+    std::mt19937 rng(5);
+    auto uniform = [&](float lo, float hi) { return lo + (hi - lo) * float(rng() % 10000) / 1e4f; };
+    auto add = [&](const char* file, float x, float y) {
+        Sprite* s = Sprite::create(file);
+        s->setPosition(x, y);
+        scene->addChild(s);
+        return s;
+    };
+    add("bg.png", 384, 512);
+    for (int i = 0; i < 8; ++i)
+        add("large.png", uniform(100, 668), uniform(100, 924))->setOpacity(i < 2 ? 160 : 255);
+    for (int i = 0; i < 25; ++i) add("small.png", uniform(50, 718), uniform(50, 974));
+    for (int i = 0; i < 13; ++i)
+        add("small.png", uniform(50, 718), uniform(50, 974))->setScale(uniform(1.1f, 1.6f));
+    std::vector<Sprite*> turning;
+    for (int i = 0; i < 13; ++i)
+        turning.push_back(add("small.png", uniform(50, 718), uniform(50, 974)));
+    d.runWithScene(scene);
+    d.mainLoop();
+    float degrees = 0;
+    for (auto _ : state) {
+        degrees += 0.1f;
+        for (Sprite* s : turning) s->setRotation(degrees);
+        d.mainLoop();
+        benchmark::DoNotOptimize(d.frame().data());
+    }
+    d.reset();
+}
+BENCHMARK(BM_SceneFrame60Sprites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
