@@ -349,9 +349,19 @@ TEST(Rating, ForcedPromptShowsOverTheGameAndATapClosesIt) {
     engine.tap(100, 100);
     EXPECT_EQ(gameTouches, 1);
 
+    // Asked for while a touch is down (the title's star acts on touch began): lifting that
+    // finger is the game's and leaves the prompt up; the next tap closes it.
+    engine.down(100, 100);
+    plugin::Rating::show(true);
+    engine.up(100, 100);
+    EXPECT_TRUE(p->isShowing());
+    engine.tap(100, 100);
+    EXPECT_FALSE(p->isShowing());
+    EXPECT_EQ(gameTouches, 2);
+
     plugin::Social::init();
     auto r = engine.journal("rating");
-    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0]["op"], "init");
     EXPECT_EQ(r[2]["op"], "show");
     EXPECT_EQ(r[2]["force"], true);

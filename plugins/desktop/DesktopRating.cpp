@@ -22,7 +22,12 @@ void DesktopRatingPrompt::draw(eng::Canvas& c) {
     c.fillRect({284, 560, 200, 40}, {0.55f, 0.75f, 0.95f, 1});
 }
 
+// The rest of a touch that began before the prompt came up (the tap that asked for it) stays
+// the game's; a touch that begins on the prompt closes it when it ends.
 bool DesktopRatingPrompt::handleTouch(eng::Event::Type type, eng::Vec2) {
+    if (type == eng::Event::Type::Began) owns_ = true;
+    else if (!owns_) return false;
+    else if (type != eng::Event::Type::Moved) owns_ = false;
     if (type == eng::Event::Type::Ended) {
         showing_ = false;
         eng::Director::get().removeOverlay(this);
