@@ -63,8 +63,10 @@ struct Factory : eng::Node {
 }  // namespace detail
 
 // Object factory (T needs a public default constructor; its init() may be protected): a new T
-// whose set-up succeeded, owned by the autorelease pool (it lives while
-// the scene graph holds it), or null when the allocation or the set-up failed (it is deleted).
+// whose set-up succeeded, owned by the autorelease pool (it lives while the scene graph holds
+// it), or null when the allocation or the set-up failed (it is deleted). Value-initialisation
+// zeroes fields without an initialiser only while T's default constructor is not user-provided,
+// so give every field of a screen an initialiser (node pointers `= nullptr`).
 template <class T>
 T* create() {
     return detail::Factory::make<T>();
