@@ -18,6 +18,7 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "screens/LevelScreen.h"
+#include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -26,15 +27,8 @@ namespace {
 struct Hub {
     test::TestEngine engine;
     Hub() {
-        app::resetSharedState();
-        app::setHostOptions({});
-        plugin::Ads::reset();
-        plugin::Rating::use(nullptr);
-        eng::KeyValueStore::get().open(engine.dataDir() + "/store.json");
-        frostella_app_init(nullptr);
-        eng::Application* a = eng::Application::getInstance();
-        a->initGLContextAttrs();
-        a->applicationDidFinishLaunching();
+        test::freshGameState(engine);
+        EXPECT_TRUE(test::launchGame());
         engine.frames(1);
         enterFromTitle();
     }

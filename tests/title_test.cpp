@@ -20,6 +20,7 @@
 #include "screens/LevelScreen.h"
 #include "screens/main_screen.h"
 #include "screens/setting_panel.h"
+#include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -28,15 +29,8 @@ namespace {
 struct Game {
     test::TestEngine engine;
     Game() {
-        app::resetSharedState();
-        app::setHostOptions({});
-        plugin::Ads::reset();
-        plugin::Rating::use(nullptr);
-        eng::KeyValueStore::get().open(engine.dataDir() + "/store.json");
-        frostella_app_init(nullptr);
-        eng::Application* a = eng::Application::getInstance();
-        a->initGLContextAttrs();
-        a->applicationDidFinishLaunching();
+        test::freshGameState(engine);
+        EXPECT_TRUE(test::launchGame());
         engine.frames(1);  // the title scene enters
     }
     ~Game() { plugin::Ads::reset(); }

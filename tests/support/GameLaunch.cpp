@@ -1,0 +1,28 @@
+#include "support/GameLaunch.h"
+
+#include "app/GameState.h"
+#include "app/NativeEntry.h"
+#include "engine/platform/Application.h"
+#include "engine/store/KeyValueStore.h"
+#include "plugins/Ads.h"
+#include "plugins/Rating.h"
+
+namespace test {
+
+void freshGameState(const TestEngine& engine) {
+    app::resetSharedState();
+    app::setHostOptions({});
+    plugin::Ads::reset();
+    plugin::Rating::use(nullptr);
+    eng::KeyValueStore::get().open(engine.dataDir() + "/store.json");
+}
+
+bool launchGame() {
+    frostella_app_init(nullptr);
+    eng::Application* a = eng::Application::getInstance();
+    if (!a) return false;
+    a->initGLContextAttrs();
+    return a->applicationDidFinishLaunching();
+}
+
+}  // namespace test
