@@ -14,38 +14,18 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "support/RunningNode.h"
 
 namespace eng {
 namespace {
 
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public test::RunningNode {
   protected:
-    void SetUp() override {
-        Director::get().reset();
-        Director::get().setRenderEnabled(false);
-        scene_ = Scene::create();
-        Director::get().runWithScene(scene_);
-        Director::get().mainLoop();  // the scene enters at the end of this frame
-        base_ = Director::get().getTotalFrames();
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
-    void TearDown() override { Director::get().reset(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::get().mainLoop();
-    }
-    // Frames run since set-up.
-    int frame() const { return static_cast<int>(Director::get().getTotalFrames() - base_); }
     // Runs frames until the node has no action left (at most `limit`); returns the last frame.
     int runUntilIdle(Node* n, int limit = 100000) {
         while (n->getNumberOfRunningActions() > 0 && frame() < limit) frames(1);
         return frame();
     }
-
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
-    uint64_t base_ = 0;
 };
 
 // --- easing functions ----------------------------------------------------------------------------

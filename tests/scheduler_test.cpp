@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "support/RunningNode.h"
 
 namespace eng {
 namespace {
@@ -27,32 +28,12 @@ class Ticker : public Node {
     float lastDt = 0;
 };
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public test::RunningNode {
   protected:
-    void SetUp() override {
-        Director::get().reset();
-        Director::get().setRenderEnabled(false);
-        scene_ = Scene::create();
-        Director::get().runWithScene(scene_);
-        Director::get().mainLoop();
-        base_ = Director::get().getTotalFrames();
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
-    void TearDown() override { Director::get().reset(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::get().mainLoop();
-    }
-    int frame() const { return static_cast<int>(Director::get().getTotalFrames() - base_); }
     // A callback that records the frame of every call.
     std::function<void(float)> recorder(std::vector<int>& calls) {
         return [this, &calls](float) { calls.push_back(frame()); };
     }
-
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
-    uint64_t base_ = 0;
 };
 
 struct TimingCase {
