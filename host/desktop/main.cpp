@@ -21,14 +21,33 @@
 
 namespace {
 
-// The demo: the title, a girl chosen, the hub, an activity; a screenshot of each. The title
-// takes taps from its first idle tick (2 or 3 s) and its girls stand still at 4 s; the hub takes
-// taps 2 s after it came in, 0.6 s after the girl's tap.
+// The demo: the title, a girl chosen, the hub and each activity in turn; a screenshot of each.
+// The title takes taps from its first idle tick (2 or 3 s) and its girls stand still at 4 s; the
+// hub takes taps 2 s after it came in. Each activity is left through its settings overlay: the
+// settings button, then the menu button where the opened overlay puts it (a column below the
+// button for the spa, makeup and gift box, a row beside it for the dress-up; the gift box's
+// overlay sits 135 points lower).
 std::string demoScript(const std::string& dir) {
+    struct Visit {
+        const char* name;
+        int tileX, tileY;      // the hub tile
+        int settingsY;         // the overlay's settings button (x 51)
+        int menuX, menuY;      // the opened overlay's menu button
+    };
+    static const Visit kVisits[] = {{"spa", 207, 710, 968, 51, 874},
+                                    {"makeup", 574, 710, 968, 51, 874},
+                                    {"dressup", 207, 316, 968, 145, 968},
+                                    {"gift", 574, 316, 833, 51, 739}};
     std::ostringstream s;
     s << "wait 4\nshot " << dir << "/1-title.png\n"
-      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n"        // the centre girl's coat
-      << "tap 207 316\nwait 3\nshot " << dir << "/3-activity.png\n";  // the dress-up tile
+      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n";  // the centre girl's coat
+    int n = 3;
+    for (const Visit& v : kVisits) {
+        s << "tap " << v.tileX << ' ' << v.tileY << "\nwait 3\n"
+          << "shot " << dir << '/' << n++ << '-' << v.name << ".png\n"
+          << "tap 51 " << v.settingsY << "\nwait 2\n"
+          << "tap " << v.menuX << ' ' << v.menuY << "\nwait 3\n";
+    }
     return s.str();
 }
 
