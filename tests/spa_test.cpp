@@ -1,0 +1,493 @@
+// The spa scene driven by real touches through the engine: the set-up, the tool bar's pages, the
+// blink, picking each tool up from its page and returning it, the eraser that lets a mask show
+// through, the rub-sound gate, the shower's loop and the diagnostic log line of every touch end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "activities/Spa_View.h"
+#include "app/GameState.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Journal.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "plugins/Ads.h"
+#include "screens/LevelScreen.h"
+#include "screens/setting_panel.h"
+#include "support/GameLaunch.h"
+#include "support/TestEngine.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counts this program's operator new calls. Not inlined, so the compiler does not pair a
+// new-expression with the free() inside and warn about a mismatch.
+__attribute__((noinline)) void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace eng {
+void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+}  // namespace eng
+
+namespace {
+
+// A fresh engine and game state with the spa running, as the hub leaves it.
+struct Spa {
+    test::TestEngine engine;
+    Spa_View* spa = nullptr;
+
+    explicit Spa(int girl = 1) {
+        test::freshGameState(engine);
+        app::resetMakeover();
+        which_character = girl;
+        whichCurrenLevel = 1;
+        eng::Director::get().runWithScene(Spa_View::createScene());
+        engine.frames(1);
+        spa = dynamic_cast<Spa_View*>(
+            eng::Director::get().getRunningScene()->getChildren().front().get());
+    }
+    ~Spa() { plugin::Ads::reset(); }
+
+    static eng::Vec2 onScreen(eng::Node* n) {
+        return n->getParent()->convertToWorldSpace(n->getPosition());
+    }
+    void turnTo(int page) {
+        while (spa->currentPage < page) {
+            engine.tap(700, 80);
+            engine.seconds(0.75);
+        }
+    }
+    void down(eng::Vec2 p) {
+        engine.down(p.x, p.y);
+        engine.frames(1);
+    }
+    void move(eng::Vec2 p) {
+        engine.move(p.x, p.y);
+        engine.frames(1);
+    }
+    void up(eng::Vec2 p) {
+        engine.up(p.x, p.y);
+        engine.frames(1);
+    }
+    int effects(const std::string& file, bool loop = false) const {
+        int n = 0;
+        for (auto& e : engine.journal("audio"))
+            if (e["op"] == "effect" && e["file"] == file && e["loop"] == loop) ++n;
+        return n;
+    }
+    bool stopped(int id) const {
+        for (auto& e : engine.journal("audio"))
+            if (e["op"] == "stop" && e["id"] == id) return true;
+        return false;
+    }
+    static bool input() { return eng::EventDispatcher::get().isEnabled(); }
+};
+
+eng::Vec2 V(float x, float y) { return {x, y}; }
+
+}  // namespace
+
+TEST(SpaScene, SetUpResetsTheMakeoverAndBuildsTheFaceWhereItsPartsBelong) {
+    test::TestEngine engine;
+    test::freshGameState(engine);
+    app::resetMakeover();
+    setItemValues["Lips"] = app::Value(3);
+    hair_cnt = 4, skaf_cnt = 2, how_open = 0;
+    which_character = 2;
+    eng::Director::get().runWithScene(Spa_View::createScene());
+    engine.frames(1);
+    auto* spa = dynamic_cast<Spa_View*>(
+        eng::Director::get().getRunningScene()->getChildren().front().get());
+    ASSERT_NE(spa, nullptr);
+
+    EXPECT_EQ(setItemValues["Lips"].asInt(), 0);
+    EXPECT_EQ(hair_cnt + skaf_cnt, 0);
+    EXPECT_EQ(how_open, 1);
+    ASSERT_NE(spa_setting, nullptr);
+    EXPECT_EQ(spa_setting->getParent(), spa);
+    EXPECT_EQ(spa_setting->getLocalZOrder(), 1000);
+    EXPECT_TRUE(eng::EventDispatcher::get().isEnabled());
+
+    struct Case {
+        eng::Sprite* sprite;
+        const char* picture;
+        eng::Vec2 at;  // on screen
+        eng::Node* parent;
+        int z;
+    } cases[] = {
+        {spa->background, "Spa_BG.png", {384, 512}, spa, 0},
+        {spa->eyeWhite, "Spa_Char_EyeWhite.png", {395, 555}, spa->characterLayer, 0},
+        {spa->girl, "Girl_2_Spa_char.png", {383, 517}, spa->characterLayer, 0},
+        {spa->darkCircleLeft, "Char_Black_CircleL.png", {303, 532}, spa->characterLayer, 0},
+        {spa->lips, "Spa_Char_Lips.png", {395, 414}, spa->characterLayer, 0},
+        {spa->pimples[5], "Character_pimpal.png", {474, 689}, spa->characterLayer, 0},
+        {spa->browHairsLeft[0], "EyeBro_Cut_L1.png", {325, 621}, spa->characterLayer, 2},
+        {spa->browHairsRight[5], "EyeBro_Cut_R6.png", {493, 616}, spa->characterLayer, 0},
+        {spa->faceMask, "Char_Mask_Sop.png", {396, 535}, spa, 0},
+        {spa->closedEyes, "Character_2_EyeBlink.png", {393, 562}, spa, 1},
+        {spa->hiddenPoints[0], "CloseNormal.png", {274, 656}, spa, -2},
+        {spa->hiddenPoints[125], "CloseNormal.png", {320, 412}, spa, -2},
+        {spa->waterDrops[9], "Water_Drop.png", {421, 507}, spa, 2},
+        {spa->panelShowerA, "Panal_shower.png", {610, 161}, spa->pageLayers[0], 0},
+        {spa->panelCucumberRight, "Panal_Kukamber_L.png", {528 + 768, 111}, spa->pageLayers[6], 0},
+        {spa->heldEyeMaskRight, "Char_Use_MaskL.png", {1e8f, 1e8f}, spa, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ASSERT_NE(c.sprite, nullptr);
+        EXPECT_EQ(c.sprite->getFile(), c.picture);
+        EXPECT_EQ(Spa::onScreen(c.sprite), c.at);
+        EXPECT_EQ(c.sprite->getParent(), c.parent);
+        EXPECT_EQ(c.sprite->getLocalZOrder(), c.z);
+    }
+    EXPECT_TRUE(spa->darkCircleLeft->isFlippedX());
+    EXPECT_TRUE(spa->heldEyeMaskRight->isFlippedX());
+    EXPECT_FALSE(spa->faceMask->isVisible());
+    EXPECT_EQ(spa->faceMask->getOpacity(), 0);
+    EXPECT_FALSE(spa->waterDrops[0]->isVisible());
+    EXPECT_EQ(spa->panelCucumberLeft->getScaleX(), 0.8f);
+    EXPECT_EQ(spa->hitDot->getScaleX(), 1.8f);
+    EXPECT_EQ(spa->panelTowelA->getOpacity(), 150);
+    EXPECT_EQ(spa->prevArrow->getOpacity(), 150);
+    EXPECT_EQ(spa->nextArrow->getOpacity(), 255);
+    for (int p = 1; p < Spa_View::kPages; ++p) EXPECT_EQ(spa->pageLayers[p]->getPositionX(), 768);
+    EXPECT_EQ(spa->cucumberSlots[1], V(485, 553));
+    // The snapshot is window-sized and transparent until a mask starts.
+    EXPECT_EQ(spa->snapshot->pixelWidth(), 768);
+    EXPECT_EQ(spa->snapshot->pixelHeight(), 1024);
+    EXPECT_EQ(eng::pixelAlpha(spa->snapshot->getImage().pixel(384, 500)), 0);
+    // All five particle systems wait for their first use.
+    for (auto* p : {spa->toolDoneParticle, spa->showerParticle, spa->pimpleParticle,
+                    spa->steamParticle, spa->spongeGlow})
+        EXPECT_FALSE(p->isActive()) << p->pictureName();
+}
+
+TEST(SpaScene, ArrowsTurnThePagesWithinZeroToSixAndResetTheCleaningCycle) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    auto taps = [&] { return s.effects("tap button.mp3"); };
+
+    s.engine.tap(60, 80);  // previous arrow at 150: nothing
+    EXPECT_EQ(spa->currentPage, 0);
+    EXPECT_EQ(taps(), 0);
+
+    // A mask half applied on page 0 goes with the page.
+    s.down(Spa::onScreen(spa->panelSoap));
+    s.up(V(300, 500));
+    s.engine.seconds(0.3);
+    ASSERT_EQ(spa->faceMask->getOpacity(), 255);
+
+    s.engine.tap(700, 80);
+    EXPECT_EQ(spa->currentPage, 1);
+    EXPECT_FALSE(spa->faceMask->isVisible());
+    EXPECT_EQ(spa->faceMask->getOpacity(), 0);
+    EXPECT_EQ(taps(), 1 + 2);  // the soap's pick-up, then the arrow twice
+    EXPECT_FALSE(Spa::input());
+    s.engine.seconds(0.5);
+    s.engine.tap(700, 80);  // still off, and the arrow still bounces
+    EXPECT_EQ(spa->currentPage, 1);
+    s.engine.seconds(0.2);
+    EXPECT_TRUE(Spa::input());
+    EXPECT_EQ(spa->pageLayers[0]->getPosition(), V(-768, 0));
+    EXPECT_EQ(spa->pageLayers[1]->getPosition(), V(0, 0));
+    EXPECT_EQ(spa->prevArrow->getOpacity(), 255);
+
+    s.turnTo(6);
+    EXPECT_EQ(spa->currentPage, 6);
+    EXPECT_EQ(spa->nextArrow->getOpacity(), 150);
+    s.engine.tap(700, 80);
+    s.engine.seconds(0.75);
+    EXPECT_EQ(spa->currentPage, 6);
+    EXPECT_EQ(spa->pageLayers[6]->getPosition(), V(0, 0));
+
+    s.engine.tap(60, 80);
+    s.engine.seconds(0.75);
+    EXPECT_EQ(spa->currentPage, 5);
+    EXPECT_EQ(spa->pageLayers[6]->getPosition(), V(768, 0));
+    EXPECT_EQ(spa->pageLayers[5]->getPosition(), V(0, 0));
+    EXPECT_EQ(spa->nextArrow->getOpacity(), 255);
+}
+
+TEST(SpaScene, EyesBlinkHalfASecondInEveryTwoAndAHalf) {
+    Spa s;
+    // Set-up started the blink one frame ago.
+    struct Sample {
+        double at;
+        bool shut;
+    } samples[] = {{0.25, true}, {0.6, false}, {2.4, false}, {2.6, true}, {3.1, false}};
+    double now = 1.0 / 60;
+    for (const Sample& c : samples) {
+        s.engine.seconds(c.at - now);
+        now = c.at;
+        EXPECT_EQ(s.spa->closedEyes->isVisible(), c.shut) << c.at;
+    }
+}
+
+TEST(SpaScene, LeavingDuringTheInputPauseLeavesTheNextScreensInputAlone) {
+    Spa s;
+    s.down(Spa::onScreen(s.spa->panelShowerA));
+    s.up(V(300, 500));  // input off, back on in 0.2 s unless the scene goes
+    ASSERT_FALSE(Spa::input());
+    eng::Director::get().replaceScene(LevelScreen::createScene());
+    s.engine.seconds(1);
+    // The hub switches input on after its own 2 s only.
+    EXPECT_FALSE(Spa::input());
+    s.engine.seconds(1.1);
+    EXPECT_TRUE(Spa::input());
+}
+
+namespace {
+
+struct Pick {
+    int id;
+    int page;
+    eng::Vec2 tap;         // on screen, on the panel picture
+    eng::Vec2 offset;      // of the held copy from the finger at pick-up
+    eng::Vec2 moveOffset;  // and while moving
+    bool shutsEyes;
+};
+const Pick kPicks[] = {
+    {1, 0, {160, 111}, {0, 0}, {0, 50}, true},
+    {2, 0, {416, 112}, {0, 80}, {0, 80}, true},
+    {3, 0, {610, 161}, {0, 80}, {0, 80}, true},
+    {4, 1, {181, 131}, {0, 80}, {0, 80}, true},
+    {5, 1, {610, 161}, {0, 80}, {0, 80}, true},
+    {6, 1, {416, 112}, {0, 80}, {0, 80}, true},
+    {7, 2, {181, 131}, {0, 80}, {0, 80}, true},
+    {8, 2, {610, 161}, {0, 80}, {0, 80}, true},
+    {9, 2, {416, 112}, {0, 80}, {0, 80}, true},
+    {10, 3, {229, 118}, {0, 0}, {0, 50}, false},
+    {11, 3, {290, 80}, {0, 0}, {0, 50}, false},  // clear of the left mask lying on it
+    {12, 3, {497, 123}, {-120, 30}, {-120, 30}, false},
+    {13, 4, {372, 180}, {0, 30}, {0, 30}, true},
+    {14, 5, {262, 107}, {-50, 10}, {-50, 10}, true},
+    {15, 5, {502, 113}, {-50, 10}, {-50, 10}, false},
+    {16, 6, {277, 99}, {0, 20}, {0, 20}, true},
+    {17, 6, {461, 119}, {0, 20}, {0, 20}, true},
+    {18, 6, {528, 111}, {0, 20}, {0, 20}, true},
+};
+
+}  // namespace
+
+TEST(SpaTools, EachToolIsTakenFromItsPageAndFliesBackOnRelease) {
+    for (const Pick& c : kPicks) {
+        SCOPED_TRACE("tool " + std::to_string(c.id));
+        Spa s;
+        Spa_View* spa = s.spa;
+        s.turnTo(c.page);
+        // The towels wait for a rinse: this page's towel as a rinse leaves it.
+        if (c.id == 2) spa->panelTowelA->setOpacity(255);
+        if (c.id == 6) spa->panelTowelB->setOpacity(255);
+        if (c.id == 9) spa->panelTowelC->setOpacity(255);
+
+        s.down(c.tap);
+        ASSERT_TRUE(spa->toolHeld);
+        EXPECT_EQ(spa->currentTool, c.id);
+        EXPECT_EQ(s.effects("tap button.mp3"), 2 * c.page + 1);
+        // Shut eyes: the blink stops with the eyes shut; else it goes on.
+        EXPECT_EQ(spa->closedEyes->getNumberOfRunningActions() == 0, c.shutsEyes);
+        if (c.shutsEyes) {
+            EXPECT_TRUE(spa->closedEyes->isVisible());
+        }
+
+        const eng::Vec2 off = c.offset;
+        eng::Sprite* held = nullptr;
+        for (eng::Sprite* h :
+             {spa->heldSoap, spa->heldTowel, spa->heldShower, spa->heldPinkStick,
+              spa->heldBlueStick, spa->heldEyeMaskLeft, spa->heldEyeMaskRight,
+              spa->heldPimpleRemover, spa->heldSteamer, spa->heldClipper, spa->heldCircleRemover,
+              spa->heldSponge, spa->heldCucumberLeft, spa->heldCucumberRight})
+            if (h->getPosition() == c.tap + off) held = h;
+        ASSERT_NE(held, nullptr) << "no held copy at the finger";
+        EXPECT_EQ(held->getOpacity(), 255);
+
+        s.move(c.tap + V(0, 3));
+        EXPECT_EQ(held->getPosition(), c.tap + V(0, 3) + c.moveOffset);
+        s.up(c.tap + V(0, 3));
+        EXPECT_FALSE(spa->toolHeld);
+        EXPECT_FALSE(Spa::input());
+        s.engine.seconds(0.35);
+        EXPECT_TRUE(Spa::input());
+        if (c.id != 1) {
+            EXPECT_EQ(held->getOpacity(), 0);
+        }
+        EXPECT_EQ(spa->hitDot->getPosition(), V(1e8f, 1e8f));
+        // Ready again: a second pick-up takes the same tool.
+        s.down(c.tap);
+        EXPECT_TRUE(spa->toolHeld);
+        EXPECT_EQ(spa->currentTool, c.id);
+    }
+}
+
+TEST(SpaTools, ATowelBeforeARinseOrAnotherPagesToolIsNotTaken) {
+    Spa s;
+    s.down(V(416, 112));  // towel at 150
+    EXPECT_FALSE(s.spa->toolHeld);
+    s.up(V(416, 112));
+    s.turnTo(3);
+    s.down(V(610, 161));  // where page 0 keeps its shower
+    EXPECT_FALSE(s.spa->toolHeld);
+}
+
+TEST(SpaTools, SoapStrokeCutsTheSnapshotAlongTheFingerAndGatesItsRubSound) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    auto alphaAt = [&](float x, float y) {
+        return eng::pixelAlpha(spa->snapshot->getImage().pixel(int(x), int(1024 - y)));
+    };
+    s.down(Spa::onScreen(spa->panelSoap));
+    EXPECT_EQ(spa->faceMask->getOpacity(), 255);
+    EXPECT_TRUE(spa->faceMask->isVisible());
+    EXPECT_EQ(spa->panelSoap->getFile(), "Panal_Soap_Empty.png");
+    // The snapshot holds the face as it looks: covering the mask, nothing changes yet.
+    EXPECT_EQ(alphaAt(300, 600), 255);
+
+    s.move(V(250, 550));
+    s.move(V(350, 550));  // brushes from (350, 600) back to (250, 600)
+    for (float x : {252.0f, 300.0f, 348.0f}) EXPECT_EQ(alphaAt(x, 600), 0) << x;
+    EXPECT_EQ(alphaAt(300, 640), 255);  // beyond the 52-point brush
+    EXPECT_EQ(alphaAt(450, 600), 255);
+    EXPECT_EQ(spa->trailDot->getPosition(), V(251, 600));
+    EXPECT_GT(spa->rubbedPoints, 0);
+
+    // One rub sound for the first 1.06 s of moves.
+    s.engine.seconds(1.0);
+    s.move(V(360, 560));
+    EXPECT_EQ(s.effects("Cream_mask.mp3"), 1);
+    s.engine.seconds(0.1);
+    s.move(V(370, 560));
+    EXPECT_EQ(s.effects("Cream_mask.mp3"), 2);
+    const int id = s.engine.journal("audio").back()["id"];
+    s.up(V(370, 560));
+    EXPECT_TRUE(s.stopped(id));
+    EXPECT_FALSE(spa->rubSoundPlaying);
+    s.engine.seconds(0.3);
+    EXPECT_EQ(spa->panelSoap->getFile(), "Panal_Soap_Fill.png");
+    EXPECT_EQ(spa->heldSoap->getPosition(), V(1e8f, 1e8f));
+}
+
+TEST(SpaTools, AStillFingerCutsNothingButStillRubsAtTheTip) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.down(V(160, 111));
+    s.move(V(400, 485));  // the tip on the nose, (400, 535)
+    // The rub points fresh again and the face whole on the snapshot, the soap still in hand.
+    spa->ResetAll();
+    spa->snapshot->begin();
+    spa->snapshot->visitInto(spa->characterLayer);
+    spa->snapshot->end();
+    s.move(V(400.5f, 485));
+    EXPECT_EQ(eng::pixelAlpha(spa->snapshot->getImage().pixel(400, 1024 - 535)), 255);
+    EXPECT_GT(spa->rubbedPoints, 0);
+    EXPECT_EQ(spa->hiddenPoints[46]->getOpacity(), 150);  // (400, 535)
+}
+
+TEST(SpaTools, StrokesAndRinseFramesAllocateNothing) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.down(V(160, 111));
+    s.move(V(250, 500));  // starts the rub sound and closes its gate
+    // The move callback itself: the engine's dispatch around it is not the spa's.
+    eng::Touch touch(0, eng::Touch::toView({250, 500}));
+    eng::Event moved(eng::Event::Type::Moved);
+    long before = g_allocations.load();
+    for (int i = 0; i < 20; ++i) {
+        touch.moveTo(eng::Touch::toView({250 + 10.0f * i, 500 + 7.0f * (i % 3)}));
+        spa->onTouchMoved(&touch, &moved);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_GT(spa->rubbedPoints, 10);
+    s.up(V(440, 500));
+    s.engine.seconds(0.3);
+
+    // Whole frames while the shower fades the mask (journal capture off: it records every
+    // frame's banner question).
+    s.down(V(610, 161));
+    s.move(V(480, 450));
+    eng::Journal::get().setCapture(false);
+    before = g_allocations.load();
+    s.engine.frames(20);
+    const long rinse = g_allocations.load() - before;
+    eng::Journal::get().setCapture(true);
+    EXPECT_EQ(rinse, 0);
+    EXPECT_LT(spa->faceMask->getOpacity(), 255 - 2 * 19);
+}
+
+TEST(SpaTools, ShowerLoopPlaysUntilTheFingerLiftsOrTheSceneGoes) {
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "scene left" : "finger lifted");
+        Spa s;
+        s.down(V(610, 161));
+        ASSERT_EQ(s.effects("Shower.mp3", true), 1);
+        const int id = static_cast<int>(s.spa->rubSoundId);
+        EXPECT_EQ(eng::Audio::get().loopingEffects().size(), 1u);
+        EXPECT_TRUE(s.spa->showerParticle->isActive());
+        s.move(V(400, 500));
+        s.engine.seconds(3);  // nothing to rinse: the loop goes on
+        EXPECT_FALSE(s.stopped(id));
+        if (leave)
+            eng::Director::get().replaceScene(LevelScreen::createScene());
+        else
+            s.up(V(400, 500));
+        s.engine.frames(1);
+        EXPECT_TRUE(s.stopped(id));
+        EXPECT_TRUE(eng::Audio::get().loopingEffects().empty());
+    }
+}
+
+TEST(SpaTools, CreamOverAMaskShowsNoStickAndKeepsTheMask) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.turnTo(1);
+    s.down(V(181, 131));
+    s.up(V(181, 131));  // a pink mask started, its stick flew back invisible
+    s.engine.seconds(0.4);
+    ASSERT_EQ(spa->faceMask->getOpacity(), 255);
+    const int taps = s.effects("tap button.mp3");
+
+    s.down(V(181, 131));
+    EXPECT_TRUE(spa->toolHeld);
+    EXPECT_EQ(s.effects("tap button.mp3"), taps + 1);
+    EXPECT_TRUE(spa->closedEyes->isVisible());
+    EXPECT_EQ(spa->panelPinkStick->getOpacity(), 255);
+    EXPECT_EQ(spa->heldPinkStick->getOpacity(), 0);
+    EXPECT_EQ(spa->faceMask->getFile(), "Char_Mask_Pink.png");
+    s.up(V(181, 131));
+    s.engine.seconds(0.4);
+    EXPECT_EQ(spa->panelPinkStick->getOpacity(), 255);
+    EXPECT_EQ(spa->faceMask->getOpacity(), 255);
+}
+
+TEST(SpaTools, EveryTouchEndLogsItsPointAndCountsOn) {
+    Spa s;
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& t) {
+        if (t.rfind("Hidden_Point_Location", 0) == 0) lines.push_back(t);
+    });
+    s.engine.tap(100, 900);
+    s.engine.tap(500.4f, 300.6f);
+    eng::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Hidden_Point_Location[0]=Point(POSX*100,POSY*900);");
+    EXPECT_EQ(lines[1], "Hidden_Point_Location[1]=Point(POSX*500,POSY*301);");
+    EXPECT_EQ(s.spa->pointLogIndex, 2);
+}
