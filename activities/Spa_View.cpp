@@ -121,7 +121,7 @@ bool Spa_View::init() {
     hintArrow->setRotation(-50);
     hintArrow->setAnchorPoint({0, 0.5f});
     addChild(hintArrow, 15);
-    hintArrow->runAction(eng::RepeatForever::create(eng::JumpBy::create(1, {0, 0}, 5, 2)));
+    hopHint();
 
     EyeBlink();
 
@@ -394,3 +394,15 @@ void Spa_View::EyeBlink_Close() {
 }
 
 void Spa_View::Hide_Hint() { hintArrow->setPosition(spa::offScreen()); }
+
+void Spa_View::hopHint() {
+    hintArrow->runAction(eng::RepeatForever::create(eng::JumpBy::create(1, {0, 0}, 5, 2)));
+}
+
+void Spa_View::showHint(eng::Vec2 p) {
+    // The hop adds its own change to wherever the arrow is; carried over from the parking
+    // point (float steps of 8 at 1e8) it would land up to 8 points off p. A fresh hop starts at p.
+    hintArrow->stopAllActions();
+    hintArrow->setPosition(p);
+    hopHint();
+}

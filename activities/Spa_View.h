@@ -193,6 +193,8 @@ class Spa_View : public eng::Layer {
     void addHeldCopies();
     void addParticles();
     bool tapArrow(eng::Sprite* arrow, bool next);
+    void hopHint();              // the arrow's endless hop in place
+    void showHint(eng::Vec2 p);  // the hint arrow to p, hopping there
 
     // Touch pieces (Spa_View_Touch.cpp).
     void readTouch(eng::Touch* touch);

@@ -195,13 +195,13 @@ void Spa_View::pickUpTool(int id) {
         }
         case 10:
         case 11:
-            hintArrow->setPosition(id == 10 ? pt(340, 523) : pt(530, 521));
+            showHint(id == 10 ? pt(340, 523) : pt(530, 521));
             held->setLocalZOrder(12);
             out(panel, held);
             held->setPosition(touchPoint);
             break;
         case 12:
-            if (pimplesRemoved == 0) hintArrow->setPosition(pimples[0]->getPosition());
+            if (pimplesRemoved == 0) showHint(pimples[0]->getPosition());
             out(panel, held);
             held->setPosition(touchPoint + pt(-120, 30));
             hitDot->setScale(0.5f * app::posX());
@@ -225,9 +225,9 @@ void Spa_View::pickUpTool(int id) {
             heldEyeMaskLeft->setPosition(pt(kLeftEye));
             heldEyeMaskRight->setPosition(pt(kRightEye));
             if (darkCircleLeft->isVisible())
-                hintArrow->setPosition(pt(330, 523));
+                showHint(pt(330, 523));
             else if (darkCircleRight->isVisible())
-                hintArrow->setPosition(pt(530, 521));
+                showHint(pt(530, 521));
             out(panel, held);
             held->setPosition(touchPoint + pt(-50, 10));
             hitDot->setScale(0.6f * app::posX());
