@@ -189,8 +189,8 @@ void texture(cairo_t* cr, int b, int j) {
     cairo_restore(cr);
 }
 
-// Third step: an ornament pinned to the front of the box, about 100 points across.
-void ornament(cairo_t* cr, double x, double y, int j) {
+// Third step: an ornament pinned to the front of the box, drawn about 100 points across.
+void ornamentShape(cairo_t* cr, double x, double y, int j) {
     switch (j) {
         case 1:  // holly wreath
             for (int i = 0; i < 12; ++i) {
@@ -261,6 +261,16 @@ void ornament(cairo_t* cr, double x, double y, int j) {
     }
 }
 
+// The fifth decoration hangs 48 points to the right of the third one's centre: at 80 % the
+// ornament leaves most of it in view.
+void ornament(cairo_t* cr, double x, double y, int j) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 0.8, 0.8);
+    ornamentShape(cr, 0, 0, j);
+    cairo_restore(cr);
+}
+
 // Fifth step: small things hanging at the front right, drawn centred in their own picture.
 void charm(cairo_t* cr, double w, double h, int j) {
     const double x = w / 2, y = h / 2;
@@ -286,7 +296,7 @@ void charm(cairo_t* cr, double w, double h, int j) {
             break;
         case 2:  // two bells with a bow
             for (int side : {-1, 1}) {
-                const double bx = x + side * 18, by = y - 10;
+                const double bx = x + side * 13, by = y - 10;
                 cairo_move_to(cr, bx - 20, by - 22);
                 cairo_curve_to(cr, bx - 20, by + 30, bx + 20, by + 30, bx + 20, by - 22);
                 cairo_close_path(cr);
@@ -310,10 +320,10 @@ void charm(cairo_t* cr, double w, double h, int j) {
                 softShape(cr, pal::kRed, 1.5);
             }
             break;
-        case 4: {  // candy cane
-            cairo_move_to(cr, x + 10, y - 50);
-            cairo_line_to(cr, x + 10, y + 24);
-            cairo_curve_to(cr, x + 10, y + 52, x - 28, y + 52, x - 28, y + 26);
+        case 4: {  // candy cane, its hook to the right (the third decoration is on the left)
+            cairo_move_to(cr, x - 10, y - 50);
+            cairo_line_to(cr, x - 10, y + 24);
+            cairo_curve_to(cr, x - 10, y + 52, x + 28, y + 52, x + 28, y + 26);
             setRgb(cr, pal::kWhite);
             cairo_set_line_width(cr, 16);
             cairo_stroke_preserve(cr);
@@ -550,7 +560,7 @@ void addGiftPictures(PictureList& out) {
                    [j](cairo_t* c2) { box(c2, j); });
         });
         local(num("Gift_Thumb_3_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
-            fitted(cr, kThumbW, kThumbH, 314, 370, 434, 490,
+            fitted(cr, kThumbW, kThumbH, 324, 380, 424, 480,
                    [j](cairo_t* c2) { ornament(c2, 374, 430, j); });
         });
         local(num("Gift_Thumb_4_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
