@@ -194,8 +194,19 @@ void compact(cairo_t* cr, double cx, double cy, double r, Rgb inside) {
     radialFill(cr, cx - 10, cy, r, lighter(inside, 0.3), 1, inside, 1);
 }
 
+// The tall tools (mascara, lipstick) stand at page height 140, 45 above the others' average; drawn
+// at full height they would rise above the tool bar's snowy rim (at 195), so they are drawn 85 %
+// high, shrunk towards the shelf they stand on.
+void shrinkTowardsShelf(cairo_t* cr, double w) {
+    cairo_translate(cr, w / 2, 12);
+    cairo_scale(cr, 0.85, 0.85);
+    cairo_translate(cr, -w / 2, -12);
+}
+
 void tool(cairo_t* cr, int t, double w, double h) {
     shadow(cr, w / 2, 14, w * 0.42, 10);
+    cairo_save(cr);
+    if (t == 3 || t == 8) shrinkTowardsShelf(cr, w);
     switch (t) {
         case 1: compact(cr, w / 2 + 10, 56, 56, hex(0xff8fb0)); break;  // lid top at y 138
         case 2: {
@@ -319,6 +330,7 @@ void tool(cairo_t* cr, int t, double w, double h) {
             break;
         }
     }
+    cairo_restore(cr);
 }
 
 void blushBrush(cairo_t* cr, double w, double h) {
