@@ -1,6 +1,7 @@
 #include "activities/Makeup.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -62,22 +63,32 @@ constexpr int kOverlayOrder[Makeup::kTools] = {4, 7, 0, 3, 8, 1, 2, 6, 5};
 // hidden then (blush, eye shadow, earrings, necklace).
 std::string defaultPicture(int t) {
     switch (t) {
-        case 2: return "Makeup_use_item_3_1.png";
-        case 3: return fmt("Girl_%d_Makeup_eye_brow.png", which_character);
-        case 4: return "Girl_1_Makeup_eye_ball.png";
-        case 6: return fmt("Girl_%d_Makeup_hair.png", which_character);
-        case 7: return fmt("Girl_%d_Makeup_lips.png", which_character);
-        default: return {};
+        case 2:
+            return "Makeup_use_item_3_1.png";
+        case 3:
+            return fmt("Girl_%d_Makeup_eye_brow.png", which_character);
+        case 4:
+            return "Girl_1_Makeup_eye_ball.png";
+        case 6:
+            return fmt("Girl_%d_Makeup_hair.png", which_character);
+        case 7:
+            return fmt("Girl_%d_Makeup_lips.png", which_character);
+        default:
+            return {};
     }
 }
 
 // What a hidden part holds at set-up (shown only once the player or the wardrobe picks one).
 std::string hiddenPicture(int t) {
     switch (t) {
-        case 0: return "Makeup_use_item_1_7.png";
-        case 1: return "Makeup_use_item_2_2.png";
-        case 5: return "Makeup_use_item_6_2.png";
-        default: return "Makeup_use_item_9_1.png";
+        case 0:
+            return "Makeup_use_item_1_7.png";
+        case 1:
+            return "Makeup_use_item_2_2.png";
+        case 5:
+            return "Makeup_use_item_6_2.png";
+        default:
+            return "Makeup_use_item_9_1.png";
     }
 }
 

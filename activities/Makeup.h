@@ -1,8 +1,8 @@
 // The makeup activity (activity 2): the chosen girl with her face parts, a tool bar of nine tools
-// on five sliding pages at the bottom and, on the right, the item column of the tool in use. Tapping
-// a tool makes it current and drops its ten items in; tapping an item puts it on the girl (a second
-// tap takes it off) and records its number under the tool's key in setItemValues, where the
-// dress-up activity reads it. Nothing is dragged.
+// on five sliding pages at the bottom and, on the right, the item column of the tool in use.
+// Tapping a tool makes it current and drops its ten items in; tapping an item puts it on the girl
+// (a second tap takes it off) and records its number under the tool's key in setItemValues, where
+// the dress-up activity reads it. Nothing is dragged.
 //
 // Indices: tool t is 0..8 and item i 0..9; picture names use t+1 and i+1. Item buttons carry the
 // tag 10 * t + i. Every node pointer below is non-owning: the scene graph owns the nodes.
@@ -56,10 +56,10 @@ class Makeup : public eng::Layer {
     eng::Sprite* toolSprites[kTools] = {};
     eng::Sprite* toolAccents[2] = {};  // children of tools 0 and 1
     eng::Sprite* itemPanel = nullptr;
-    eng::ui::ScrollView* itemLists[kTools] = {};  // only the current tool's is visible
+    eng::ui::ScrollView* itemLists[kTools] = {};    // only the current tool's is visible
     eng::ui::Button* itemButtons[kTools][15] = {};  // columns 0..9 used
-    eng::Sprite* nextArrow = nullptr;  // opacity 255 tappable, 150 at the last page
-    eng::Sprite* prevArrow = nullptr;  // the same, at the first page
+    eng::Sprite* nextArrow = nullptr;               // opacity 255 tappable, 150 at the last page
+    eng::Sprite* prevArrow = nullptr;               // the same, at the first page
     eng::ParticleSystem* sparkA = nullptr;
     eng::ParticleSystem* sparkB = nullptr;  // the second ear
 

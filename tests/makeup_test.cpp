@@ -2,12 +2,13 @@
 // wardrobe carry-over, tool pages, item columns), the page arrows, choosing a tool, applying and
 // removing every tool's items with what they record in setItemValues, the praise, scrolling a
 // column, hideAll/showAll, and a second visit.
+#include "activities/Makeup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "activities/Makeup.h"
 #include "app/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -224,12 +225,24 @@ TEST(Makeup, WardrobeCountersDressTheGirlAtSetUp) {
         const char *earrings, *hair, *necklace;
         bool earringsShown, necklaceShown;
     } cases[] = {
-        {{0, 0, 0}, "Makeup_use_item_6_2.png", "Girl_1_Makeup_hair.png",
-         "Makeup_use_item_9_1.png", false, false},
-        {{3, 2, 0}, "Makeup_use_item_6_2.png", "Makeup_use_item_7_3.png",
-         "Makeup_use_item_9_1.png", true, false},
-        {{10, 7, 4}, "Makeup_use_item_6_7.png", "Makeup_use_item_7_10.png",
-         "Makeup_use_item_9_4.png", true, true},
+        {{0, 0, 0},
+         "Makeup_use_item_6_2.png",
+         "Girl_1_Makeup_hair.png",
+         "Makeup_use_item_9_1.png",
+         false,
+         false},
+        {{3, 2, 0},
+         "Makeup_use_item_6_2.png",
+         "Makeup_use_item_7_3.png",
+         "Makeup_use_item_9_1.png",
+         true,
+         false},
+        {{10, 7, 4},
+         "Makeup_use_item_6_7.png",
+         "Makeup_use_item_7_10.png",
+         "Makeup_use_item_9_4.png",
+         true,
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.hair);
@@ -269,7 +282,9 @@ TEST(Makeup, EveryToolsItemGoesOnItsFacePartAndComesOffAgain) {
         EXPECT_TRUE(m->sparkA->isActive());
         EXPECT_EQ(m->sparkA->getPosition(), sparkAt[t]);
         EXPECT_EQ(m->sparkB->isActive(), t == 5);  // both ears
-        if (t == 5) EXPECT_EQ(m->sparkB->getPosition(), eng::Vec2(551, 486));
+        if (t == 5) {
+            EXPECT_EQ(m->sparkB->getPosition(), eng::Vec2(551, 486));
+        }
 
         r.engine.seconds(0.5);
         m->sparkA->stopSystem();
