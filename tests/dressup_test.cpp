@@ -305,16 +305,16 @@ TEST(DressUpChoice, EachCategoryPutsItemsOnOneAtATimeAndTakesThemOff) {
     struct Case {
         int c;
         Vec2 spark;          // where the sparkle fires
-        const char* onPic;   // picture with item 5
+        const char* worn;    // picture of item n
         const char* offPic;  // picture after taking it off; empty: hidden
     } cases[] = {
-        {1, {346.061f, 811.508f}, "dressup_use_hair_5.png", "dressup_char_3_hair.png"},
-        {2, {357.04f, 872.41f}, "dressup_use_cap_5.png", ""},
-        {3, {347, 782}, "dressup_use_earring_5.png", ""},
-        {4, {356.05f, 710.67f}, "dressup_use_necklash_5.png", ""},
-        {5, {378, 180.54f}, "dressup_use_shoes_5.png", ""},
-        {6, {356.05f, 621.82f}, "dressup_use_dress_5.png", "character_default_dress.png"},
-        {7, {366.02f, 630.8f}, "dressup_use_skaf_5.png", ""},
+        {1, {346.061f, 811.508f}, "dressup_use_hair_%d.png", "dressup_char_3_hair.png"},
+        {2, {357.04f, 872.41f}, "dressup_use_cap_%d.png", ""},
+        {3, {347, 782}, "dressup_use_earring_%d.png", ""},
+        {4, {356.05f, 710.67f}, "dressup_use_necklash_%d.png", ""},
+        {5, {378, 180.54f}, "dressup_use_shoes_%d.png", ""},
+        {6, {356.05f, 621.82f}, "dressup_use_dress_%d.png", "character_default_dress.png"},
+        {7, {366.02f, 630.8f}, "dressup_use_skaf_%d.png", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.c);
@@ -336,7 +336,7 @@ TEST(DressUpChoice, EachCategoryPutsItemsOnOneAtATimeAndTakesThemOff) {
         EXPECT_EQ(v->lastTag, 10 * k.c + 5);
         for (int n = 1; n <= 10; ++n) EXPECT_EQ(v->isSelected(k.c, n), n == 5) << n;
         Sprite* worn = wornSprite(v, k.c);
-        EXPECT_EQ(worn->getFile(), k.onPic);
+        EXPECT_EQ(worn->getFile(), fmt(k.worn, 5));
         EXPECT_TRUE(worn->isVisible());
         EXPECT_EQ(d.effects("tool_particle.mp3"), 2);
         EXPECT_EQ(d.effects(frame::kTapButton), 0);
@@ -357,6 +357,12 @@ TEST(DressUpChoice, EachCategoryPutsItemsOnOneAtATimeAndTakesThemOff) {
         EXPECT_EQ(d.effects(frame::kTapButton), 1);
         EXPECT_EQ(d.effects("tool_particle.mp3"), 2);
         EXPECT_FALSE(v->spark->isActive());
+
+        // Item 10 carries the tag 10 * c + 10, the next category's multiple of ten.
+        d.tapItem(k.c, 10);
+        EXPECT_EQ(counterOf(k.c), 10);
+        EXPECT_TRUE(v->isSelected(k.c, 10));
+        EXPECT_EQ(wornSprite(v, k.c)->getFile(), fmt(k.worn, 10));
 
         // Nothing of another category changed, and the makeup choices are left alone.
         for (int o = 1; o <= 7; ++o) {
