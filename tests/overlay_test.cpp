@@ -280,6 +280,9 @@ TEST(Overlay, ShareSavesTheActivityPictureAndHandsTheBareNameToTheHostAfterOneSe
         s.engine.clearJournal();
 
         s.tap(s.panel->shareButton);
+        // The activities keep moving (pulses, blinks, slides), so the expected picture is drawn
+        // from the nodes as they stood in the frame of the share.
+        auto want = expectedShot(*a, s.layer, s.panel);
         EXPECT_TRUE(s.panel->isVisible());
         s.expectEnabled(false, true);
         EXPECT_EQ(s.layer->getScaleY(), 1.0f);  // the banner scale, 1 without a banner
@@ -295,7 +298,6 @@ TEST(Overlay, ShareSavesTheActivityPictureAndHandsTheBareNameToTheHostAfterOneSe
         eng::Image shot = eng::loadPng(path);
         ASSERT_EQ(shot.width(), 768);
         ASSERT_EQ(shot.height(), 1024);
-        auto want = expectedShot(*a, s.layer, s.panel);
         int differing = 0;
         for (int y = 0; y < 1024; ++y)
             for (int x = 0; x < 768; ++x)
