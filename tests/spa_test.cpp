@@ -181,6 +181,26 @@ TEST(SpaScene, SetUpResetsTheMakeoverAndBuildsTheFaceWhereItsPartsBelong) {
         EXPECT_FALSE(p->isActive()) << p->pictureName();
 }
 
+TEST(SpaScene, OnTheDeviceClassTheFaceIsDrawnLower) {
+    test::TestEngine engine;
+    test::freshGameState(engine);
+    app::resetMakeover();
+    isIphon4 = isIphon5 = true;
+    ScaleXY = 0.85f;
+    eng::Director::get().runWithScene(Spa_View::createScene());
+    engine.frames(1);
+    auto* spa = dynamic_cast<Spa_View*>(
+        eng::Director::get().getRunningScene()->getChildren().front().get());
+    ASSERT_NE(spa, nullptr);
+    EXPECT_EQ(spa->characterLayer->getScaleY(), 0.85f);
+    EXPECT_EQ(spa->girl->getScaleY(), 1.0f);  // plain scale
+    for (eng::Sprite* tall : {spa->pimples[0], spa->faceMask, spa->panelSoap, spa->heldShower})
+        EXPECT_FLOAT_EQ(tall->getScaleY(), 0.85f) << tall->getFile();
+    EXPECT_FLOAT_EQ(spa->panelCucumberLeft->getScaleY(), 0.8f * 0.85f);
+    EXPECT_FLOAT_EQ(spa->hitDot->getScaleY(), 1.8f * 0.85f);
+    EXPECT_EQ(spa->closedEyes->getPosition(), V(393, 562));  // Iphon_POS stays 0
+}
+
 TEST(SpaScene, ArrowsTurnThePagesWithinZeroToSixAndResetTheCleaningCycle) {
     Spa s;
     Spa_View* spa = s.spa;
