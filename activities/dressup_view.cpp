@@ -41,8 +41,7 @@ struct CategoryInfo {
 constexpr CategoryInfo kCategory[dressup_view::kCategories] = {
     {"dressup_thumb_hair_%d.png", "dressup_use_hair_%d.png", "hairrr_item[%d] tag %d", 2050},
     {"dressup_thumb_cap_%d.png", "dressup_use_cap_%d.png", "cap_item[%d] tag %d", 1150},
-    {"dressup_thumb_earring_%d.png", "dressup_use_earring_%d.png", "earing_item[%d] tag %d",
-     1550},
+    {"dressup_thumb_earring_%d.png", "dressup_use_earring_%d.png", "earing_item[%d] tag %d", 1550},
     {"dressup_thumb_necklash_%d.png", "dressup_use_necklash_%d.png", "necklash_item[%d] tag %d",
      1300},
     {"dressup_thumb_shoes_%d.png", "dressup_use_shoes_%d.png", "sandle_item[%d] tag %d", 2050},
@@ -77,13 +76,20 @@ void dressup_view::touch_off(float) { touchListener->setEnabled(false); }
 
 int& dressup_view::counter(int c) {
     switch (c) {
-        case kHair: return hair_cnt;
-        case kCap: return cap_cnt;
-        case kEarrings: return earing_cnt;
-        case kNecklace: return necklash_cnt;
-        case kShoes: return sox_cnt;
-        case kDress: return dress_cnt;
-        default: return skaf_cnt;
+        case kHair:
+            return hair_cnt;
+        case kCap:
+            return cap_cnt;
+        case kEarrings:
+            return earing_cnt;
+        case kNecklace:
+            return necklash_cnt;
+        case kShoes:
+            return sox_cnt;
+        case kDress:
+            return dress_cnt;
+        default:
+            return skaf_cnt;
     }
 }
 
@@ -155,9 +161,11 @@ void dressup_view::addGirl() {
     body = add(fmt("dressup_body_char_%d.png", girl), {359, 457}, 2, true);
     eyeWhite = add("dressup_char_1_eyewhite.png", {348, 819}, 0, true);  // the same for every girl
     eyeBall = add(fmt("dressup_char_%d_eyeball.png", girl), {348, 820}, 0, true);
-    if (int v = carried("EyeBall"); v > 0) eyeBall->setTexture(fmt("dressup_eyeball_use_%d.png", v));
+    if (int v = carried("EyeBall"); v > 0)
+        eyeBall->setTexture(fmt("dressup_eyeball_use_%d.png", v));
     eyeBrow = add(fmt("dressup_char_%d_eyebrow.png", girl), {348, 836}, 3, true);
-    if (int v = carried("EyeBrow"); v > 0) eyeBrow->setTexture(fmt("dressup_eyebrow_use_%d.png", v));
+    if (int v = carried("EyeBrow"); v > 0)
+        eyeBrow->setTexture(fmt("dressup_eyebrow_use_%d.png", v));
     hair = add(fmt("dressup_char_%d_hair.png", girl), {346.061f, 811.508f}, 6, true);
     if (int v = carried("Hair"); v > 0)
         hair->setTexture(fmt(info(kHair).worn, v));
@@ -219,8 +227,9 @@ void dressup_view::addTabs() {
         tab->setEnabled(true);
         tab->setTag(c);
         eng::log("left_item[%d] tag %d", c, c);
-        tab->addTouchEventListener(
-            [this](eng::Ref* sender, eng::ui::TouchEventType type) { onButtonClick(sender, type); });
+        tab->addTouchEventListener([this](eng::Ref* sender, eng::ui::TouchEventType type) {
+            onButtonClick(sender, type);
+        });
         tab->runAction(eng::Sequence::create(eng::MoveTo::create(1.0f, {x, sy * y})));
         y = static_cast<int>(y - (tab->getContentSize().height + 30 * sy));
     }
@@ -240,8 +249,7 @@ void dressup_view::addItemList(int c) {
     list->setScrollBarOpacity(0);
     itemLists[c] = list;
     dropItems(c, true);
-    list->setInnerContainerSize(
-        eng::Size{184, 10 * itemButtons[c][1]->getContentSize().height});
+    list->setInnerContainerSize(eng::Size{184, 10 * itemButtons[c][1]->getContentSize().height});
 }
 
 void dressup_view::dropItems(int c, bool create) {
@@ -322,22 +330,45 @@ void dressup_view::putOn(int c, int n) {
 
     spark->resetSystem();
     switch (c) {
-        case kHair: spark->setPosition(hair->getPosition()); break;
-        case kCap: spark->setPosition(cap->getPosition()); break;
-        case kEarrings: spark->setPosition(earrings->getPosition()); break;
-        case kNecklace: spark->setPosition(pt(356.05f, 710.67f)); break;
-        case kShoes: spark->setPosition(shoes->getPosition()); break;
-        case kDress: spark->setPosition(pt(356.05f, 621.82f)); break;
-        default: spark->setPosition(scarf->getPosition()); break;
+        case kHair:
+            spark->setPosition(hair->getPosition());
+            break;
+        case kCap:
+            spark->setPosition(cap->getPosition());
+            break;
+        case kEarrings:
+            spark->setPosition(earrings->getPosition());
+            break;
+        case kNecklace:
+            spark->setPosition(pt(356.05f, 710.67f));
+            break;
+        case kShoes:
+            spark->setPosition(shoes->getPosition());
+            break;
+        case kDress:
+            spark->setPosition(pt(356.05f, 621.82f));
+            break;
+        default:
+            spark->setPosition(scarf->getPosition());
+            break;
     }
 
     const std::string worn = fmt(info(c).worn, n);
     switch (c) {
-        case kHair: hair->setTexture(worn); break;
-        case kNecklace: setNeckless(n); break;
-        case kDress: dress->setTexture(worn); break;
+        case kHair:
+            hair->setTexture(worn);
+            break;
+        case kNecklace:
+            setNeckless(n);
+            break;
+        case kDress:
+            dress->setTexture(worn);
+            break;
         default: {
-            eng::Sprite* s = c == kCap ? cap : c == kEarrings ? earrings : c == kShoes ? shoes : scarf;
+            eng::Sprite* s = c == kCap        ? cap
+                             : c == kEarrings ? earrings
+                             : c == kShoes    ? shoes
+                                              : scarf;
             s->setVisible(true);
             s->setTexture(worn);
         }
@@ -350,13 +381,27 @@ void dressup_view::takeOff(int c, int n) {
     counter(c) = 0;
     itemSelected[c - 1][n] = false;
     switch (c) {
-        case kHair: hair->setTexture(fmt("dressup_char_%d_hair.png", which_character)); break;
-        case kCap: cap->setVisible(false); break;
-        case kEarrings: earrings->setVisible(false); break;
-        case kNecklace: necklace->setVisible(false); break;
-        case kShoes: shoes->setVisible(false); break;
-        case kDress: dress->setTexture("character_default_dress.png"); break;
-        default: scarf->setVisible(false); break;
+        case kHair:
+            hair->setTexture(fmt("dressup_char_%d_hair.png", which_character));
+            break;
+        case kCap:
+            cap->setVisible(false);
+            break;
+        case kEarrings:
+            earrings->setVisible(false);
+            break;
+        case kNecklace:
+            necklace->setVisible(false);
+            break;
+        case kShoes:
+            shoes->setVisible(false);
+            break;
+        case kDress:
+            dress->setTexture("character_default_dress.png");
+            break;
+        default:
+            scarf->setVisible(false);
+            break;
     }
 }
 

@@ -54,7 +54,7 @@ class dressup_view : public eng::Layer {
 
     // The overlay's share draws background and characterLayer again over the whole layer.
     eng::Sprite* background = nullptr;
-    int lastTag = 0;  // the tab or item tapped last
+    int lastTag = 0;                       // the tab or item tapped last
     eng::Layer* characterLayer = nullptr;  // the girl's pictures, at (0, 0): layer coordinates
     eng::Sprite* body = nullptr;
     eng::Sprite* eyeBrow = nullptr;
@@ -73,12 +73,12 @@ class dressup_view : public eng::Layer {
     bool itemSelected[kCategories][20] = {};
     eng::Sprite* blush = nullptr;
     eng::Sprite* eyeShadow = nullptr;
-    eng::Sprite* categoryPanel = nullptr;  // mirrored backdrop of the tabs
+    eng::Sprite* categoryPanel = nullptr;       // mirrored backdrop of the tabs
     eng::ui::Button* categoryButtons[50] = {};  // entries 1..7
     std::string categoryImageNames[50];
     int panelPointCount = 0;  // index of the next touch-point log line
     eng::Sprite* itemPanel = nullptr;
-    eng::ui::ScrollView* itemLists[kCategories + 1] = {};  // entries 1..7
+    eng::ui::ScrollView* itemLists[kCategories + 1] = {};    // entries 1..7
     eng::ui::Button* itemButtons[kCategories + 1][50] = {};  // [c][n]
     std::string itemImageNames[kCategories + 1][50];
     eng::ParticleSystem* spark = nullptr;  // fired where an item is put on

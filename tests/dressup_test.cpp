@@ -100,8 +100,8 @@ struct DressUp {
 };
 
 int counterOf(int c) {
-    const int* counters[] = {&hair_cnt,     &cap_cnt, &earing_cnt, &necklash_cnt,
-                             &sox_cnt,      &dress_cnt, &skaf_cnt};
+    const int* counters[] = {&hair_cnt, &cap_cnt,   &earing_cnt, &necklash_cnt,
+                             &sox_cnt,  &dress_cnt, &skaf_cnt};
     return *counters[c - 1];
 }
 
@@ -256,10 +256,10 @@ TEST(DressUpScene, TabsAndTheHairItemsFallIntoTheirPanelsWithinOneSecond) {
         for (int n = 1; n <= 10; ++n) EXPECT_EQ(v->itemButtons[c][n]->getTag(), 10 * c + n);
     }
     EXPECT_EQ(v->itemButtons[4][7]->getNormalFile(), "dressup_thumb_necklash_7.png");
-    for (const char* line : {"hairrr_item[1] tag 11", "cap_item[10] tag 30",
-                             "earing_item[2] tag 32", "necklash_item[3] tag 43",
-                             "sandle_item[4] tag 54", "dress_item[5] tag 65",
-                             "skaf_item[6] tag 76"})
+    for (const char* line :
+         {"hairrr_item[1] tag 11", "cap_item[10] tag 30", "earing_item[2] tag 32",
+          "necklash_item[3] tag 43", "sandle_item[4] tag 54", "dress_item[5] tag 65",
+          "skaf_item[6] tag 76"})
         EXPECT_TRUE(d.logged(line)) << line;
 
     d.engine.seconds(0.5);
@@ -288,8 +288,9 @@ TEST(DressUpScene, TabsAndTheHairItemsFallIntoTheirPanelsWithinOneSecond) {
         const float h = v->itemButtons[c][1]->getContentSize().height;
         EXPECT_EQ(list->getInnerContainerSize(), eng::Size(184, 10 * h));
         for (int n = 1; n < 10; ++n)
-            EXPECT_EQ(v->itemButtons[c][n]->getPositionY() - v->itemButtons[c][n + 1]->getPositionY(),
-                      v->itemButtons[c][n]->getContentSize().height);
+            EXPECT_EQ(
+                v->itemButtons[c][n]->getPositionY() - v->itemButtons[c][n + 1]->getPositionY(),
+                v->itemButtons[c][n]->getContentSize().height);
         // Within the list's ends; the cards' clear 4-point margin may stick out.
         const float top = v->itemButtons[c][1]->getPositionY() + h / 2;
         const float bottom = v->itemButtons[c][10]->getPositionY() - h / 2;
@@ -423,9 +424,9 @@ TEST(DressUpChoice, ATabShowsItsColumnDropsItsItemsAgainAndForgetsWhatWasChosen)
     EXPECT_EQ(d.effects(frame::kTapButton), 1);
     EXPECT_EQ(v->lastTag, 2);
     for (int c = 1; c <= 7; ++c) EXPECT_EQ(v->itemLists[c]->isVisible(), c == 2) << c;
-    EXPECT_GT(v->itemButtons[2][1]->getPositionY(), 1100);  // dropping in again
+    EXPECT_GT(v->itemButtons[2][1]->getPositionY(), 1100);             // dropping in again
     EXPECT_EQ(v->categoryButtons[2]->getNumberOfRunningActions(), 1);  // the pulse
-    EXPECT_EQ(v->hair->getFile(), "dressup_use_hair_4.png");  // nothing worn changes
+    EXPECT_EQ(v->hair->getFile(), "dressup_use_hair_4.png");           // nothing worn changes
     EXPECT_EQ(hair_cnt, 4);
     EXPECT_FALSE(v->isSelected(1, 4));
     d.engine.seconds(0.7);  // up to 1.07 over 0.7 s, down again over 0.7 s
