@@ -308,6 +308,33 @@ TEST(Runner, ContentAndWritableDirectoriesFollowTheOptions) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/xdg/frostella/store.json"));
 }
 
+// What ./play shows without a display: every screen in turn, each activity left through its
+// settings overlay's menu button, a 768 x 1024 picture of each.
+TEST(Runner, DemoVisitsEveryScreenAndLeavesEachActivityThroughItsOverlay) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    std::string cmd = std::string(FROSTELLA_BINARY) + " --demo --no-render --data-dir " + dir +
+                      " --journal " + dir + "/j.txt >" + dir + "/out.txt 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(slurp(dir + "/out.txt").find(dir + "/demo"), std::string::npos);
+
+    std::vector<std::string> scenes;
+    std::istringstream journal(slurp(dir + "/j.txt"));
+    for (std::string line; std::getline(journal, line);) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        if (j["kind"] == "scene") scenes.push_back(j["class"]);
+    }
+    const std::vector<std::string> want = {
+        "main_screen", "LevelScreen", "Spa_View",    "LevelScreen", "Makeup",
+        "LevelScreen", "dressup_view", "LevelScreen", "GiftView",    "LevelScreen"};
+    EXPECT_EQ(scenes, want);
+
+    for (const char* shot : {"1-title", "2-hub", "3-spa", "4-makeup", "5-dressup", "6-gift"}) {
+        eng::Image image = eng::loadPng(dir + "/demo/" + shot + ".png");
+        EXPECT_EQ(image.width(), 768) << shot;
+        EXPECT_EQ(image.height(), 1024) << shot;
+    }
+}
+
 TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     std::string dir = test::makeTempDir("frostella-runner");
     std::string cmd = std::string(FROSTELLA_BINARY) + " --help >" + dir + "/out.txt";
