@@ -121,9 +121,12 @@ void Spa_View::Eyeliper_Texture() {
 bool Spa_View::onTouchBegan(eng::Touch* touch, eng::Event*) {
     readTouch(touch);
     pageTouchPoint.y += static_cast<float>(viewScaleDiff);
-    tapArrow(nextArrow, true);
-    tapArrow(prevArrow, false);
-    if (toolHeld) return true;
+    // A page turn ends the touch here. The arrows reach over the edge of the showers and the
+    // soap; a tool taken from the page sliding in would miss its touch end (input is off for the
+    // turn) and stay in the hand, the shower's loop playing, until the next touch.
+    bool turned = tapArrow(nextArrow, true);
+    turned = tapArrow(prevArrow, false) || turned;
+    if (turned || toolHeld) return true;
     pickUp();
     return true;
 }

@@ -247,6 +247,32 @@ TEST(SpaScene, ArrowsTurnThePagesWithinZeroToSixAndResetTheCleaningCycle) {
     EXPECT_EQ(spa->nextArrow->getOpacity(), 255);
 }
 
+TEST(SpaScene, AnArrowTapOnTheEdgeOfAToolTurnsThePageOnly) {
+    // Each arrow reaches over the edge of a tool of the next page in: the showers lie under the
+    // next arrow's left end, the soap under the previous arrow's right end.
+    struct Case {
+        const char* name;
+        int from, to;
+        eng::Vec2 tap;
+    } cases[] = {{"next over a shower", 0, 1, {675, 100}},
+                 {"previous over the soap", 1, 0, {90, 100}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spa s;
+        s.turnTo(c.from);
+        s.engine.tap(c.tap.x, c.tap.y);
+        EXPECT_EQ(s.spa->currentPage, c.to);
+        // Input is off for the turn, so a tool taken here would miss its touch end and stay in
+        // the hand (the shower with its loop playing) until the next touch.
+        EXPECT_FALSE(s.spa->toolHeld);
+        EXPECT_EQ(s.effects("Shower.mp3", true), 0);
+        EXPECT_FALSE(s.spa->faceMask->isVisible());
+        s.engine.seconds(0.75);
+        EXPECT_TRUE(Spa::input());
+        EXPECT_FALSE(s.spa->toolHeld);
+    }
+}
+
 TEST(SpaScene, EyesBlinkHalfASecondInEveryTwoAndAHalf) {
     Spa s;
     // Set-up started the blink one frame ago.
