@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -286,6 +287,67 @@ TEST(SpaScene, EyesBlinkHalfASecondInEveryTwoAndAHalf) {
         now = c.at;
         EXPECT_EQ(s.spa->closedEyes->isVisible(), c.shut) << c.at;
     }
+}
+
+namespace {
+
+// A banner of 100 points always available.
+struct BannerNetwork : plugin::AdNetwork {
+    void init() override {}
+    void cache(const std::string&) override {}
+    void show(const std::string&) override {}
+    bool isAvailable(const std::string& placement) override { return placement == "home"; }
+    int bannerHeight() override { return 100; }
+    int bannerHeightInPixels() override { return 100; }
+    std::string version() override { return "test"; }
+    void setListener(plugin::AdListener*) override {}
+};
+
+}  // namespace
+
+TEST(SpaScene, WithABannerTheSpaShrinksTowardsItsTopEdge) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    heightY = 1024;
+    plugin::Ads::use(std::make_unique<BannerNetwork>());
+    s.engine.frames(1);
+    const float scale = 1 - 100.0f / 1024;
+    EXPECT_FLOAT_EQ(spa->getScaleY(), scale);
+    EXPECT_EQ(viewScaleDiff, 50);
+    EXPECT_EQ(spa->convertToWorldSpace({384, 1024}), V(384, 1024));
+    EXPECT_FLOAT_EQ(spa->convertToWorldSpace({0, 0}).y, 100);
+    EXPECT_EQ(spa->convertToWorldSpace({0, 0}).x, 0);
+
+    // The snapshot of a mask start is drawn unscaled, then the per-frame scale comes back.
+    s.down(Spa::onScreen(spa->panelSoap));
+    s.engine.frames(1);
+    EXPECT_FLOAT_EQ(spa->getScaleY(), scale);
+    heightY = 0;
+}
+
+TEST(SpaScene, ABlinkRestartedWhileBlinkingReplacesTheRunningOne) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.turnTo(6);
+    auto drop = [&](eng::Vec2 tool, eng::Vec2 eye) {
+        s.down(tool);
+        s.move(eye - V(0, 20));
+        s.up(eye);
+        s.engine.seconds(0.35);
+    };
+    drop(V(461, 119), V(300, 553));
+    drop(V(528, 111), V(485, 553));  // both on: Kakumber_Done in 3 s
+    ASSERT_EQ(spa->cucumbersPlaced, 2);
+    // The sponge's release restarts the blink while the slices still lie on the eyes.
+    s.down(V(277, 99));
+    s.up(V(277, 99));
+    ASSERT_EQ(spa->closedEyes->getNumberOfRunningActions(), 1);
+    s.engine.seconds(2.9);
+    ASSERT_EQ(spa->cucumbersPlaced, 0);  // done, and the blink started once more
+    // One blink, not two out of step that keep the eyes shut a second in every 2.5.
+    EXPECT_EQ(spa->closedEyes->getNumberOfRunningActions(), 1);
+    s.engine.seconds(0.6);
+    EXPECT_FALSE(spa->closedEyes->isVisible());
 }
 
 TEST(SpaScene, LeavingDuringTheInputPauseLeavesTheNextScreensInputAlone) {
