@@ -7,32 +7,16 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <random>
 #include <string>
 
+#include "support/CountingNew.h"  // replaces operator new for this program
+
 using namespace eng;
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts this program's operator new calls (pixman's own mallocs are not seen). Not inlined, so
-// the compiler does not pair a new-expression with the free() inside and warn about a mismatch.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -566,7 +550,7 @@ TEST(CanvasCost, DrawingAllocatesNothingOnceWarm) {
         canvas.clearClip();
     };
     for (int i = 0; i < 10; ++i) frame(i);  // warm: masks and views are made here
-    long before = g_allocations.load();
+    long before = test::allocations();
     for (int i = 0; i < 10; ++i) frame(i);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(test::allocations() - before, 0);
 }

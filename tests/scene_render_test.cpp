@@ -3,9 +3,7 @@
 // replacement; and a steady frame of the whole loop that allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -16,31 +14,10 @@
 #include "engine/render/Image.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Png.h"
+#include "support/CountingNew.h"  // replaces operator new for this program
 #include "support/TestEngine.h"
 
 using namespace eng;
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts this program's operator new calls (pixman's own mallocs are not seen). Not inlined, so
-// the compiler does not pair a new-expression with the free() inside and warn about a mismatch.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The no-throw form too (std::stable_sort's buffer), so every delete below frees what malloc gave.
-__attribute__((noinline)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -213,8 +190,8 @@ TEST_F(SceneRender, SteadyFrameAllocatesNothing) {
     scene->schedule([&a, &b, &c, &ticks, additive](float) { ++ticks, a += b + c; }, "tick");
     Director::get().runWithScene(scene);
     engine.frames(10);
-    long before = g_allocations.load();
+    long before = test::allocations();
     engine.frames(10);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(test::allocations() - before, 0);
     EXPECT_EQ(ticks, 19);
 }

@@ -3,10 +3,8 @@
 // through, the rub-sound gate, the shower's loop and the diagnostic log line of every touch end.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,29 +19,9 @@
 #include "plugins/Ads.h"
 #include "screens/LevelScreen.h"
 #include "screens/setting_panel.h"
+#include "support/CountingNew.h"  // replaces operator new for this program
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts this program's operator new calls. Not inlined, so the compiler does not pair a
-// new-expression with the free() inside and warn about a mismatch.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace eng {
 void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
@@ -517,12 +495,12 @@ TEST(SpaTools, StrokesAndRinseFramesAllocateNothing) {
     // The move callback itself: the engine's dispatch around it is not the spa's.
     eng::Touch touch(0, eng::Touch::toView({250, 500}));
     eng::Event moved(eng::Event::Type::Moved);
-    long before = g_allocations.load();
+    long before = test::allocations();
     for (int i = 0; i < 20; ++i) {
         touch.moveTo(eng::Touch::toView({250 + 10.0f * i, 500 + 7.0f * (i % 3)}));
         spa->onTouchMoved(&touch, &moved);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(test::allocations() - before, 0);
     EXPECT_GT(spa->rubbedPoints, 10);
     s.up(V(440, 500));
     s.engine.seconds(0.3);
@@ -532,9 +510,9 @@ TEST(SpaTools, StrokesAndRinseFramesAllocateNothing) {
     s.down(V(610, 161));
     s.move(V(480, 450));
     eng::Journal::get().setCapture(false);
-    before = g_allocations.load();
+    before = test::allocations();
     s.engine.frames(20);
-    const long rinse = g_allocations.load() - before;
+    const long rinse = test::allocations() - before;
     eng::Journal::get().setCapture(true);
     EXPECT_EQ(rinse, 0);
     EXPECT_LT(spa->faceMask->getOpacity(), 255 - 2 * 19);
