@@ -1,7 +1,9 @@
 #include "app/GameApplication.h"
 
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "activities/dressup/DressUp.h"
+#include "activities/gift/GiftBox.h"
+#include "activities/makeup/Makeup.h"
+#include "activities/spa/Spa.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -11,7 +13,10 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "plugins/Social.h"
-#include "screens/main_screen.h"
+#include "screens/ScreenFrame.h"
+#include "screens/Title.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -30,7 +35,14 @@ void writeFirstLaunchKeys() {
 
 }  // namespace
 
-GameApplication::GameApplication() = default;
+void app::registerActivityScenes() {
+    frame::setActivityScene(1, Spa_View::createScene);
+    frame::setActivityScene(2, Makeup::createScene);
+    frame::setActivityScene(3, dressup_view::createScene);
+    frame::setActivityScene(4, GiftView::createScene);
+}
+
+GameApplication::GameApplication() { app::registerActivityScenes(); }
 GameApplication::~GameApplication() = default;
 
 void GameApplication::initGLContextAttrs() { eng::View::setContextAttributes({8, 8, 8, 8, 24, 8}); }

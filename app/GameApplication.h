@@ -6,6 +6,7 @@
 
 class GameApplication : public eng::Application {
 public:
+    // Fills the screen frame's table of activity scenes (app::registerActivityScenes).
     GameApplication();
     ~GameApplication() override;
     // Red, green, blue, alpha 8 bits each, depth 24, stencil 8.
@@ -17,3 +18,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 };
+
+namespace app {
+// The hub opens the activities by number through the screen frame's table
+// (frame::setActivityScene); this fills it with the four activities' scene factories.
+void registerActivityScenes();
+}  // namespace app

@@ -7,7 +7,6 @@
 
 namespace {
 std::unique_ptr<GameApplication> g_application;
-app::HostOptions g_hostOptions;
 }  // namespace
 
 extern "C" void frostella_app_init(void* env) {
@@ -16,8 +15,3 @@ extern "C" void frostella_app_init(void* env) {
     g_application.reset();
     g_application = std::make_unique<GameApplication>();
 }
-
-namespace app {
-void setHostOptions(const HostOptions& options) { g_hostOptions = options; }
-const HostOptions& hostOptions() { return g_hostOptions; }
-}  // namespace app

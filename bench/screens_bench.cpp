@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "activities/Spa_View.h"
-#include "app/GameState.h"
+#include "activities/spa/Spa.h"
+#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/FileUtils.h"
@@ -32,6 +32,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
+#include "plugins/desktop/DesktopPlugins.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ class Game {
         eng::setLogToStderr(false);
         // The process-wide game state as a fresh process has it.
         app::resetSharedState();
-        app::setHostOptions({});
         plugin::Ads::reset();
-        plugin::Rating::use(nullptr);
+        plugin::installDesktopPlugins("");
         eng::KeyValueStore::get().open(dataDir_ + "/store.json");
 
         frostella_app_init(nullptr);

@@ -1,11 +1,9 @@
 #include "bridge/BridgeClass.h"
 
-#include "app/GameState.h"
+#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "plugins/Ads.h"
-
-bool BridgeClass::isAdShowing = true;
 
 float BridgeClass::scaleMyView() {
     isAdShowing = plugin::Ads::isAvailable("home");

@@ -2,12 +2,15 @@
 // for the host (ads, exit, back press) that do nothing in this game. No instances.
 #pragma once
 
+#include "state/GameState.h"
+
 class BridgeClass {
 public:
     BridgeClass() = delete;
 
-    // Whether the "home" placement was available at the last scaleMyView(). Starts true.
-    static bool isAdShowing;
+    // Whether the "home" placement was available at the last scaleMyView(). Starts true. The
+    // shared state's ::isAdShowing (state/GameState.h), which the reset and the dump cover.
+    static inline bool& isAdShowing = ::isAdShowing;
 
     // The share of the frame height the banner leaves free: 1.0 exactly while "home" is not
     // available (viewScaleDiff = 0), else 1 - banner height / heightY (viewScaleDiff = 50).

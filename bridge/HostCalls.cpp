@@ -2,16 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/DesktopHost.h"
 #include "engine/base/Journal.h"
 
 namespace bridge {
 namespace {
+
+// No host activity: every method is missing.
+class NullHost : public HostCalls {
+public:
+    HostCallResult callStatic(const std::string&, const std::string&, const std::string&,
+                              const std::string&) override {
+        return HostCallResult::NotFound;
+    }
+};
+
 std::unique_ptr<HostCalls>& current() {
     static std::unique_ptr<HostCalls> c;
-    if (!c) c = std::make_unique<DesktopHost>();
+    if (!c) c = std::make_unique<NullHost>();
     return c;
 }
+
 }  // namespace
 
 const char* toString(HostCallResult r) {

@@ -1,15 +1,18 @@
 // Calls into the host activity: find a static host method by class path, name and signature and
 // call it with one text. On Android this goes through JNI (host/jni/JniHostCalls.h); on the
-// desktop, DesktopHost (bridge/DesktopHost.h) plays the host activity's part.
+// desktop, DesktopHost (bridge/desktop/DesktopHost.h) plays the host activity's part. Each host
+// installs its facility at start-up; until then the null host finds no method (NotFound).
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "state/GameState.h"
+
 namespace bridge {
 
 // The host activity's class, slash-separated, and its share method.
-inline constexpr const char* kHostActivityClass = "org/frostella/game/AppActivity";
+inline constexpr const char* kHostActivityClass = app::kAppActivityClass;
 inline constexpr const char* kShareMethod = "ShareImageAndroidJNI";
 inline constexpr const char* kShareSignature = "(Ljava/lang/String;)V";
 // Saved by the settings overlay in the engine's writable directory before the share call.
@@ -31,7 +34,7 @@ public:
                                       const std::string& signature, const std::string& text) = 0;
 };
 
-// The facility in use (a DesktopHost until set). Null sets a fresh DesktopHost.
+// The facility in use (the null host until set). Null sets the null host again.
 void setHostCalls(std::unique_ptr<HostCalls> calls);
 HostCalls& hostCalls();
 

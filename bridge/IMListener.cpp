@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/GameState.h"
-#include "app/Value.h"
+#include "state/GameState.h"
+#include "state/Value.h"
 
 std::function<void(const std::string&)> messageSink;
 

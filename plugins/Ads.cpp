@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Journal.h"
-#include "plugins/desktop/DesktopAds.h"
 
 namespace plugin {
 namespace {
@@ -55,6 +54,19 @@ private:
     }
 };
 
+// No ad network: nothing loads or shows, and no event is ever delivered.
+class NullAdNetwork : public AdNetwork {
+public:
+    void init() override {}
+    void cache(const std::string&) override {}
+    void show(const std::string&) override {}
+    bool isAvailable(const std::string&) override { return false; }
+    int bannerHeight() override { return 0; }
+    int bannerHeightInPixels() override { return 0; }
+    std::string version() override { return "null"; }
+    void setListener(AdListener*) override {}
+};
+
 struct State {
     JournalingListener listener;
     std::unique_ptr<AdNetwork> network;
@@ -68,7 +80,7 @@ State& state() {
 AdNetwork& current() {
     State& s = state();
     if (!s.network) {
-        s.network = std::make_unique<DesktopAdNetwork>();
+        s.network = std::make_unique<NullAdNetwork>();
         s.network->setListener(&s.listener);
     }
     return *s.network;

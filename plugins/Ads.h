@@ -5,8 +5,9 @@
 // main thread through the listener the facade gives it; the facade forwards them to the game's
 // listener (the latest one set) and journals them even when no listener is set.
 //
-// Without use(), the facade runs the desktop network (plugins/desktop/DesktopAds.h), which reads
-// its configuration at init() from app::hostOptions().adsConfig.
+// Until the host installs its network with use(), the null network serves: nothing loads,
+// nothing shows and no event arrives. The desktop host installs the desktop network
+// (plugins/desktop/DesktopPlugins.h) with the ad configuration of its command line.
 #pragma once
 
 #include <memory>
@@ -62,11 +63,11 @@ public:
     static void setListener(std::unique_ptr<AdListener> listener);
 
     // --- host side ---------------------------------------------------------------------------
-    // The network that serves the calls from now on (null: a fresh desktop network). The
-    // listener stays set.
+    // The network that serves the calls from now on (null: the null network). The listener
+    // stays set.
     static void use(std::unique_ptr<AdNetwork> network);
     static AdNetwork& network();
-    // A fresh desktop network and no listener (tests).
+    // The null network and no listener (tests).
     static void reset();
 };
 

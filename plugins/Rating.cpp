@@ -3,15 +3,23 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Journal.h"
-#include "plugins/desktop/DesktopRating.h"
 
 namespace plugin {
 namespace {
+
+// No prompt: nothing is ever shown.
+class NullRatingPrompt : public RatingPrompt {
+public:
+    void init(const char*) override {}
+    void show(bool) override {}
+};
+
 std::unique_ptr<RatingPrompt>& current() {
     static std::unique_ptr<RatingPrompt> p;
-    if (!p) p = std::make_unique<DesktopRatingPrompt>();
+    if (!p) p = std::make_unique<NullRatingPrompt>();
     return p;
 }
+
 }  // namespace
 
 void Rating::init(const char* config) {

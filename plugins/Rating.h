@@ -1,5 +1,6 @@
 // The app-rating plug-in: a static facade over the prompt the host supplies. Calls are journaled
-// ({"kind":"rating","op":"init"|"show"}). Without use(), the desktop prompt serves them.
+// ({"kind":"rating","op":"init"|"show"}). Until the host installs its prompt with use(), the null
+// prompt serves them (it never shows).
 #pragma once
 
 #include <memory>
@@ -21,7 +22,7 @@ public:
     static void init(const char* config = nullptr);
     static void show(bool force);
 
-    // The prompt that serves the calls from now on (null: a fresh desktop prompt).
+    // The prompt that serves the calls from now on (null: the null prompt).
     static void use(std::unique_ptr<RatingPrompt> prompt);
     static RatingPrompt& prompt();
 };

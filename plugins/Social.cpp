@@ -3,20 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Journal.h"
-#include "engine/base/Log.h"
 
 namespace plugin {
 namespace {
 
-// The desktop has no social network to log in to.
-class DesktopSocial : public SocialNetwork {
+class NullSocialNetwork : public SocialNetwork {
 public:
-    void init() override { eng::logTagged("social", "desktop: nothing to connect to"); }
+    void init() override {}
 };
 
 std::unique_ptr<SocialNetwork>& current() {
     static std::unique_ptr<SocialNetwork> n;
-    if (!n) n = std::make_unique<DesktopSocial>();
+    if (!n) n = std::make_unique<NullSocialNetwork>();
     return n;
 }
 

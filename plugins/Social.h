@@ -14,7 +14,7 @@ public:
 class Social {
 public:
     static void init();
-    // The network that serves the call from now on (null: the desktop one, which does nothing).
+    // The network that serves the call from now on (null: the null network, which does nothing).
     static void use(std::unique_ptr<SocialNetwork> network);
 };
 

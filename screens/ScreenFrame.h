@@ -1,10 +1,12 @@
 // The frame every screen class shares: object and scene factories, the single-touch listener,
-// the input switches, sounds, the praise clip and the activity set-up head.
+// the input switches, sounds, the praise clip and the activity set-up head; the activity base
+// class whose one virtual draws an activity for the overlay's share; and the table of the
+// activities' scene factories through which the hub opens them.
 //
-// A screen class derives directly from eng::Layer and takes what it needs from here in one-line
-// members, e.g.:
+// A screen class derives from eng::Layer (an activity from frame::Activity, a layer too) and
+// takes what it needs from here in one-line members, e.g.:
 //
-//   class Spa_View : public eng::Layer {
+//   class Spa_View : public frame::Activity {
 //   public:
 //       static Spa_View* create() { return frame::create<Spa_View>(); }
 //       static eng::Scene* createScene() { return frame::createScene<Spa_View>(); }
@@ -42,6 +44,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/EventListenerTouch.h"
+
+namespace eng {
+class RenderTexture;
+}
 
 namespace frame {
 
@@ -122,6 +128,24 @@ void praise();
 
 // Shows the "home" banner placement (a placement that is not loaded does not show).
 void showHomeBanner();
+
+// The layer of each of the four activities. The settings overlay embedded in it asks it to draw
+// itself for the share.
+class Activity : public eng::Layer {
+  public:
+    // Draws the picture of the activity into `target` (between its begin and end): the whole
+    // layer, which an activity overrides when its picture shows less. The overlay has hidden
+    // itself.
+    virtual void drawForShare(eng::RenderTexture& target);
+};
+
+// The scene factories of the activities by activity number (whichCurrenLevel, 1 spa .. 4 gift
+// box). The activities sit above the screens, so the hub opens them through this table; the
+// application fills it at start-up.
+using SceneFactory = eng::Scene* (*)();
+void setActivityScene(int level, SceneFactory factory);
+// Null outside 1..4 and for a number not set.
+SceneFactory activityScene(int level);
 
 // Creates an overlay with the object factory, stores it in `slot` (the activity's global
 // pointer) and adds it to `activity` at z-order 1000. Returns it (null when its set-up failed).

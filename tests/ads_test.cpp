@@ -133,8 +133,8 @@ TEST(AdConfig, CommittedTestFileFillsEveryPlacementAndBadFilesAreRefused) {
 
 TEST(DesktopAds, WithoutConfigurationNothingFillsButEveryCallIsJournaled) {
     test::TestEngine engine;
-    app::setHostOptions({});
     Ads::reset();
+    Ads::use(std::make_unique<DesktopAdNetwork>());
     std::vector<std::string> events;
     Ads::setListener(std::make_unique<Recorder>(events));
     Ads::init();

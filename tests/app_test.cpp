@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DesignUnits.h"
+#include "state/DesignUnits.h"
 #include "app/GameApplication.h"
-#include "app/GameState.h"
+#include "state/GameState.h"
 #include "app/NativeEntry.h"
-#include "app/Value.h"
+#include "state/Value.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -25,6 +25,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
+#include "plugins/desktop/DesktopPlugins.h"
 #include "screens/ScreenFrame.h"
 #include "support/TestEngine.h"
 
@@ -35,9 +36,8 @@ struct Fresh {
     test::TestEngine engine;
     explicit Fresh(eng::Size frame = {768, 1024}) : engine(frame) {
         app::resetSharedState();
-        app::setHostOptions({});
         plugin::Ads::reset();
-        plugin::Rating::use(nullptr);
+        plugin::installDesktopPlugins("");
         eng::KeyValueStore::get().open(engine.dataDir() + "/store.json");
     }
     ~Fresh() { plugin::Ads::reset(); }

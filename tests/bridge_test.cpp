@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/GameState.h"
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
-#include "bridge/DesktopHost.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "bridge/HostCalls.h"
 #include "bridge/IMListener.h"
 #include "engine/base/FileUtils.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "activities/dressup_view.h"
-#include "app/GameState.h"
+#include "activities/dressup/DressUp.h"
+#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "activities/GiftView.h"
-#include "app/GameState.h"
+#include "activities/gift/GiftBox.h"
+#include "state/GameState.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -19,7 +19,7 @@
 #include "engine/render/PictureCache.h"
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameState.h"
+#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -17,7 +17,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
-#include "screens/LevelScreen.h"
+#include "screens/Hub.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -2,20 +2,20 @@
 // wardrobe carry-over, tool pages, item columns), the page arrows, choosing a tool, applying and
 // removing every tool's items with what they record in setItemValues, the praise, scrolling a
 // column, hideAll/showAll, and a second visit.
-#include "activities/Makeup.h"
+#include "activities/makeup/Makeup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/GameState.h"
+#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "activities/GiftView.h"
-#include "activities/Makeup.h"
-#include "activities/Spa_View.h"
-#include "activities/dressup_view.h"
-#include "app/GameState.h"
-#include "bridge/DesktopHost.h"
+#include "activities/gift/GiftBox.h"
+#include "activities/makeup/Makeup.h"
+#include "activities/spa/Spa.h"
+#include "activities/dressup/DressUp.h"
+#include "state/GameState.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "bridge/HostCalls.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -23,8 +23,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/target/RenderTexture.h"
 #include "plugins/Ads.h"
-#include "screens/main_screen.h"
-#include "screens/setting_panel.h"
+#include "screens/Title.h"
+#include "screens/SettingsOverlay.h"
 #include "support/TestEngine.h"
 
 namespace eng {

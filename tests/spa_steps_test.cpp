@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "activities/Spa_View.h"
-#include "app/GameState.h"
+#include "activities/spa/Spa.h"
+#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "activities/Spa_View.h"
-#include "app/GameState.h"
+#include "activities/spa/Spa.h"
+#include "state/GameState.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
@@ -17,8 +17,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
 #include "plugins/Ads.h"
-#include "screens/LevelScreen.h"
-#include "screens/setting_panel.h"
+#include "screens/Hub.h"
+#include "screens/SettingsOverlay.h"
 #include "support/CountingNew.h"  // replaces operator new for this program
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"

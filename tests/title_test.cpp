@@ -7,8 +7,8 @@
 #include <string>
 #include <tuple>
 
-#include "activities/Spa_View.h"
-#include "app/GameState.h"
+#include "activities/spa/Spa.h"
+#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -17,9 +17,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
-#include "screens/LevelScreen.h"
-#include "screens/main_screen.h"
-#include "screens/setting_panel.h"
+#include "screens/Hub.h"
+#include "screens/Title.h"
+#include "screens/SettingsOverlay.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

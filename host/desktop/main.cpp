@@ -7,7 +7,8 @@
 
 #include "Options.h"
 #include "app/NativeEntry.h"
-#include "app/StateDump.h"
+#include "bridge/HostCalls.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Journal.h"
@@ -18,6 +19,8 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/ScriptRunner.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "plugins/desktop/DesktopPlugins.h"
+#include "state/StateDump.h"
 
 namespace {
 
@@ -126,7 +129,9 @@ int main(int argc, char** argv) {
         eng::Audio::get().setBackend(eng::makeAudioBackend(true));
     }
 
-    app::setHostOptions({o.ads});
+    // The desktop's plug-ins and host activity stand in for the Android host's.
+    plugin::installDesktopPlugins(o.ads);
+    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>());
     frostella_app_init(nullptr);
     eng::Application* application = eng::Application::getInstance();
     if (!application) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/NativeEntry.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -111,10 +110,10 @@ private:
     bool owns_ = false;  // the current touch began on the ad
 };
 
-DesktopAdNetwork::DesktopAdNetwork() : clock_(eng::Node::create()) {}
+DesktopAdNetwork::DesktopAdNetwork() : DesktopAdNetwork(AdConfig::noFill()) {}
 
 DesktopAdNetwork::DesktopAdNetwork(AdConfig config)
-    : given_(std::move(config)), clock_(eng::Node::create()) {}
+    : config_(std::move(config)), clock_(eng::Node::create()) {}
 
 DesktopAdNetwork::~DesktopAdNetwork() {
     for (auto& p : placements_)
@@ -125,12 +124,6 @@ DesktopAdNetwork::~DesktopAdNetwork() {
 void DesktopAdNetwork::init() {
     if (initialised_) return;
     initialised_ = true;
-    if (given_) {
-        config_ = *given_;
-    } else {
-        const std::string& path = app::hostOptions().adsConfig;
-        config_ = path.empty() ? AdConfig::noFill() : AdConfig::loadOrDefault(path);
-    }
     for (const auto& pc : config_.placements) {
         auto p = std::make_unique<Placement>();
         p->config = pc;

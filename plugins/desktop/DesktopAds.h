@@ -13,7 +13,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,9 @@ public:
     // The close button of a full-screen ad, in design points (origin bottom left).
     static constexpr eng::Rect kCloseButton{700, 952, 52, 52};
 
-    // Reads its configuration at init(): app::hostOptions().adsConfig, or the no-fill default.
+    // With the no-fill configuration (AdConfig::noFill()).
     DesktopAdNetwork();
-    // Uses this configuration at init().
+    // Uses this configuration from init() on.
     explicit DesktopAdNetwork(AdConfig config);
     ~DesktopAdNetwork() override;
 
@@ -64,7 +63,6 @@ private:
     void close(Placement& p);
     void leave(Placement& p);
 
-    std::optional<AdConfig> given_;
     AdConfig config_;
     bool initialised_ = false;
     std::vector<std::unique_ptr<Placement>> placements_;

@@ -1,19 +1,21 @@
 #include "support/GameLaunch.h"
 
-#include "app/GameState.h"
+#include "state/GameState.h"
+#include "app/GameApplication.h"
 #include "app/NativeEntry.h"
 #include "engine/platform/Application.h"
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
+#include "plugins/desktop/DesktopPlugins.h"
 
 namespace test {
 
 void freshGameState(const TestEngine& engine) {
     app::resetSharedState();
-    app::setHostOptions({});
     plugin::Ads::reset();
-    plugin::Rating::use(nullptr);
+    plugin::installDesktopPlugins("");
+    app::registerActivityScenes();
     eng::KeyValueStore::get().open(engine.dataDir() + "/store.json");
 }
 

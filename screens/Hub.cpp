@@ -1,14 +1,10 @@
-#include "screens/LevelScreen.h"
+#include "screens/Hub.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "activities/GiftView.h"
-#include "activities/Makeup.h"
-#include "activities/Spa_View.h"
-#include "activities/dressup_view.h"
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/IMListener.h"
 #include "engine/actions/Actions.h"
@@ -20,7 +16,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
-#include "screens/main_screen.h"
+#include "screens/Title.h"
 
 namespace {
 
@@ -112,12 +108,8 @@ bool LevelScreen::init() {
 void LevelScreen::homeScreen() { eng::Director::get().replaceScene(main_screen::createScene()); }
 
 void LevelScreen::selectScreen() {
-    // Scene factories by activity number.
-    static eng::Scene* (*const kActivities[5])() = {nullptr, Spa_View::createScene,
-                                                    Makeup::createScene, dressup_view::createScene,
-                                                    GiftView::createScene};
-    if (whichCurrenLevel < 1 || whichCurrenLevel > 4) return;
-    eng::Director::get().replaceScene(kActivities[whichCurrenLevel]());
+    if (frame::SceneFactory activity = frame::activityScene(whichCurrenLevel))
+        eng::Director::get().replaceScene(activity());
 }
 
 eng::Vec2 LevelScreen::layerPoint(eng::Touch* touch) const {

@@ -1,7 +1,4 @@
-#include "app/GameState.h"
-
-#include "bridge/BridgeClass.h"
-#include "bridge/HostCalls.h"
+#include "state/GameState.h"
 
 int which_character = 1;
 int whichCurrenLevel = 1;
@@ -29,7 +26,8 @@ bool isIphon5 = false;
 float ScaleXY = 1.0f;
 int Iphon_POS = 0;
 int viewScaleDiff = 0;
-const char* AppActivityClassName = bridge::kHostActivityClass;
+bool isAdShowing = true;
+const char* AppActivityClassName = app::kAppActivityClass;
 
 setting_panel* spa_setting = nullptr;
 setting_panel* Makeup_setting = nullptr;
@@ -65,10 +63,10 @@ void resetSharedState() {
     ScaleXY = 1.0f;
     Iphon_POS = 0;
     viewScaleDiff = 0;
-    AppActivityClassName = bridge::kHostActivityClass;
+    isAdShowing = true;
+    AppActivityClassName = kAppActivityClass;
     spa_setting = Makeup_setting = dressup_setting = setting_gift = nullptr;
     totalCoins = 0;
-    BridgeClass::isAdShowing = true;
 }
 
 }  // namespace app

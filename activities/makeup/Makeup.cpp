@@ -1,12 +1,12 @@
-#include "activities/Makeup.h"
+#include "activities/makeup/Makeup.h"
 
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -14,8 +14,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/target/RenderTexture.h"
 #include "screens/ScreenFrame.h"
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 
 namespace {
 
@@ -108,6 +109,14 @@ void Makeup::Start_Vocal() { frame::playEffect(""); }
 void Makeup::Appriciation() { frame::praise(); }
 void Makeup::hideAll() { itemLists[currentTool]->setVisible(false); }
 void Makeup::showAll() { itemLists[currentTool]->setVisible(true); }
+
+void Makeup::drawForShare(eng::RenderTexture& target) {
+    hideAll();
+    target.visitInto(this);
+    if (background) target.visitInto(background);
+    if (girl) target.visitInto(girl);
+    showAll();
+}
 
 bool Makeup::init() {
     if (!eng::Layer::init()) return false;

@@ -1,4 +1,4 @@
-#include "bridge/DesktopHost.h"
+#include "bridge/desktop/DesktopHost.h"
 
 #include <cstdlib>
 #include <filesystem>

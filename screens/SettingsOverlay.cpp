@@ -1,9 +1,7 @@
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 
-#include "activities/Makeup.h"
-#include "activities/dressup_view.h"
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/HostCalls.h"
 #include "engine/actions/Actions.h"
@@ -12,7 +10,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "screens/LevelScreen.h"
+#include "screens/Hub.h"
 #include "screens/ScreenFrame.h"
 
 namespace {
@@ -189,26 +187,11 @@ void setting_panel::soundAction() {
 
 void setting_panel::drawParent() {
     eng::Node* parent = getParent();
-    // The makeup and dress-up pictures show only the background and the girl: drawing those
-    // two again over the whole layer covers the tool bar and the item columns.
-    if (whichCurrenLevel == 2) {
-        if (auto* makeup = dynamic_cast<Makeup*>(parent)) {
-            makeup->hideAll();
-            shotTexture->visitInto(makeup);
-            if (makeup->background) shotTexture->visitInto(makeup->background);
-            if (makeup->girl) shotTexture->visitInto(makeup->girl);
-            makeup->showAll();
-            return;
-        }
-    } else if (whichCurrenLevel == 3) {
-        if (auto* dressup = dynamic_cast<dressup_view*>(parent)) {
-            shotTexture->visitInto(dressup);
-            if (dressup->background) shotTexture->visitInto(dressup->background);
-            if (dressup->characterLayer) shotTexture->visitInto(dressup->characterLayer);
-            return;
-        }
-    }
-    shotTexture->visitInto(parent);
+    // Each activity draws its own picture; a parent that is none is drawn whole.
+    if (auto* activity = dynamic_cast<frame::Activity*>(parent))
+        activity->drawForShare(*shotTexture);
+    else
+        shotTexture->visitInto(parent);
 }
 
 void setting_panel::shareAction() {

@@ -1,4 +1,4 @@
-#include "app/DesignUnits.h"
+#include "state/DesignUnits.h"
 
 #include "engine/core/Director.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/Value.h"
+#include "state/Value.h"
 
 class setting_panel;
 
@@ -43,6 +43,9 @@ extern bool isIphon5;
 extern float ScaleXY;   // extra vertical scale of the spa's face: 1.0, or 0.85 on the device class
 extern int Iphon_POS;   // vertical offset of one spa position; nothing writes it
 extern int viewScaleDiff;  // 50 while the "home" banner is available, else 0 (BridgeClass)
+// Whether "home" was available at the last BridgeClass::scaleMyView(); starts true. The bridge
+// names it BridgeClass::isAdShowing (it lives here, with the rest of the shared state).
+extern bool isAdShowing;
 // The host activity's class path, slash-separated. Nothing reads it.
 extern const char* AppActivityClassName;
 
@@ -57,6 +60,9 @@ extern int totalCoins;
 
 namespace app {
 
+// The host activity's class, slash-separated (bridge::kHostActivityClass names the same).
+inline constexpr const char* kAppActivityClass = "org/frostella/game/AppActivity";
+
 // The nine makeup keys of setItemValues, in the order the resets store them.
 inline constexpr const char* kMakeupKeys[9] = {"Blush",    "Lips",    "EyeBrow",
                                                "EyeShadow", "EyeLash", "EyeBall",
@@ -66,7 +72,7 @@ inline constexpr const char* kMakeupKeys[9] = {"Blush",    "Lips",    "EyeBrow",
 // then the seven wardrobe counters to 0 (hair, cap, earrings, necklace, shoes, dress, scarf).
 void resetMakeover();
 
-// Every global above (and BridgeClass::isAdShowing) back to its value at process start, for tests
+// Every global above back to its value at process start, for tests
 // that launch the game more than once in one process.
 void resetSharedState();
 

@@ -1,6 +1,6 @@
 // Spa treatments: the hidden rub points a mask must cover, when each treatment is finished and
 // what finishing changes on the face, the praise, and the reset of the cleaning cycle.
-#include "activities/Spa_View.h"
+#include "activities/spa/Spa.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/Log.h"

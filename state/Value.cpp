@@ -1,4 +1,4 @@
-#include "app/Value.h"
+#include "state/Value.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,17 +1,17 @@
-#include "activities/GiftView.h"
+#include "activities/gift/GiftBox.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "screens/ScreenFrame.h"
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 
 namespace {
 

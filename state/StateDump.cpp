@@ -1,11 +1,10 @@
-#include "app/StateDump.h"
+#include "state/StateDump.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
-#include "bridge/BridgeClass.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 
 namespace app {
 
@@ -68,7 +67,7 @@ nlohmann::json dumpGameState() {
         {"dressup_setting", pointer(dressup_setting)},
         {"setting_gift", pointer(setting_gift)},
         {"totalCoins", totalCoins},
-        {"BridgeClass::isAdShowing", BridgeClass::isAdShowing},
+        {"BridgeClass::isAdShowing", isAdShowing},
         {"POSX", number(posX())},
         {"POSY", number(posY())},
     };

@@ -14,8 +14,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "screens/ScreenFrame.h"
 
-class Makeup : public eng::Layer {
+class Makeup : public frame::Activity {
   public:
     static constexpr int kTools = 9;
     static constexpr int kItems = 10;  // per tool
@@ -41,6 +42,9 @@ class Makeup : public eng::Layer {
     // the two, so that it shows only the background and the girl).
     void hideAll();
     void showAll();
+    // The share's picture: the background and the made-up girl only (drawn again over the whole
+    // layer, they cover the tool bar and the item columns).
+    void drawForShare(eng::RenderTexture& target) override;
 
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);

@@ -1,17 +1,18 @@
-#include "activities/dressup_view.h"
+#include "activities/dressup/DressUp.h"
 
 #include <cstdio>
 
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/target/RenderTexture.h"
 #include "screens/ScreenFrame.h"
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ eng::Scene* dressup_view::createScene() { return frame::createScene<dressup_view
 dressup_view::~dressup_view() = default;
 
 void dressup_view::Appriciation() { frame::praise(); }
+
+void dressup_view::drawForShare(eng::RenderTexture& target) {
+    target.visitInto(this);
+    if (background) target.visitInto(background);
+    if (characterLayer) target.visitInto(characterLayer);
+}
 void dressup_view::touch_on(float) { touchListener->setEnabled(true); }
 void dressup_view::touch_off(float) { touchListener->setEnabled(false); }
 

@@ -1,9 +1,9 @@
 // Spa scene set-up, tool bar paging, the blink and the per-frame view scale.
-#include "activities/Spa_View.h"
+#include "activities/spa/Spa.h"
 
 #include <cstdio>
 
-#include "app/GameState.h"
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -12,7 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "screens/ScreenFrame.h"
-#include "screens/setting_panel.h"
+#include "screens/SettingsOverlay.h"
 
 using spa::pt;
 using spa::tall;

@@ -19,8 +19,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "screens/ScreenFrame.h"
 
-class dressup_view : public eng::Layer {
+class dressup_view : public frame::Activity {
   public:
     static constexpr int kCategories = 7;
     static constexpr int kItems = 10;  // per category
@@ -42,6 +43,9 @@ class dressup_view : public eng::Layer {
     void panel_go_outside(float dt);
     // Replaces the necklace picture by a new one showing necklace item n.
     void setNeckless(int n);
+    // The share's picture: the background and the dressed girl only (drawn again over the whole
+    // layer, they cover the tabs and the item column).
+    void drawForShare(eng::RenderTexture& target) override;
 
     // The layer's own listener: a developer aid that logs where each touch on the scene ended.
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);

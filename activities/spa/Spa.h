@@ -17,16 +17,17 @@
 // (the scene graph owns the nodes) and null until set-up.
 #pragma once
 
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/target/RenderTexture.h"
+#include "screens/ScreenFrame.h"
 
-class Spa_View : public eng::Layer {
+class Spa_View : public frame::Activity {
   public:
     static Spa_View* create();
     static eng::Scene* createScene();

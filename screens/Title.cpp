@@ -1,7 +1,7 @@
-#include "screens/main_screen.h"
+#include "screens/Title.h"
 
-#include "app/DesignUnits.h"
-#include "app/GameState.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -13,7 +13,7 @@
 #include "engine/particles/ParticleSnow.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
-#include "screens/LevelScreen.h"
+#include "screens/Hub.h"
 #include "screens/ScreenFrame.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // stroke that lets a mask show through, the rub sounds), and returning it when the finger lifts.
 #include <cstdio>
 
-#include "activities/Spa_View.h"
+#include "activities/spa/Spa.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/audio/Audio.h"

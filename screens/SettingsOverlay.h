@@ -5,9 +5,9 @@
 //   Closed  --settings press / Phase_Done-->  Opening (1.8 s, all disabled)  -->  Open
 //   Open    --settings press-->               Closing (1.8 s, all disabled)  -->  Closed
 //
-// The share renders the parent activity (per whichCurrenLevel) into a 768 x 1024 RGBA target,
-// saves it as "ScreenShot.png" in the writable directory and, 1.0 s later, hands the bare file
-// name to the host activity.
+// The share has the parent activity draw itself (frame::Activity::drawForShare) into a 768 x 1024
+// RGBA target, saves it as "ScreenShot.png" in the writable directory and, 1.0 s later, hands the
+// bare file name to the host activity.
 //
 // The parent is the activity layer. Fields are public so that tests and tools can read the
 // overlay; menus and items are owned by the scene graph (non-owning pointers), shotTexture is

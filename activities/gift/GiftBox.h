@@ -20,8 +20,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "screens/ScreenFrame.h"
 
-class GiftView : public eng::Layer {
+class GiftView : public frame::Activity {
   public:
     static constexpr int kTools = 5;
     static constexpr int kItems = 5;  // previews per tool (a row of previewButtons has room for 15)
