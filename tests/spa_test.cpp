@@ -19,6 +19,7 @@
 #include "plugins/Ads.h"
 #include "screens/LevelScreen.h"
 #include "screens/setting_panel.h"
+#include "support/BannerNetwork.h"
 #include "support/CountingNew.h"  // replaces operator new for this program
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
@@ -267,27 +268,11 @@ TEST(SpaScene, EyesBlinkHalfASecondInEveryTwoAndAHalf) {
     }
 }
 
-namespace {
-
-// A banner of 100 points always available.
-struct BannerNetwork : plugin::AdNetwork {
-    void init() override {}
-    void cache(const std::string&) override {}
-    void show(const std::string&) override {}
-    bool isAvailable(const std::string& placement) override { return placement == "home"; }
-    int bannerHeight() override { return 100; }
-    int bannerHeightInPixels() override { return 100; }
-    std::string version() override { return "test"; }
-    void setListener(plugin::AdListener*) override {}
-};
-
-}  // namespace
-
 TEST(SpaScene, WithABannerTheSpaShrinksTowardsItsTopEdge) {
     Spa s;
     Spa_View* spa = s.spa;
     heightY = 1024;
-    plugin::Ads::use(std::make_unique<BannerNetwork>());
+    plugin::Ads::use(std::make_unique<test::BannerNetwork>());
     s.engine.frames(1);
     const float scale = 1 - 100.0f / 1024;
     EXPECT_FLOAT_EQ(spa->getScaleY(), scale);
