@@ -1,6 +1,7 @@
 #include "screens/Hub.h"
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "state/DesignUnits.h"
@@ -45,7 +46,9 @@ bool LevelScreen::init() {
     const float sx = app::posX(), sy = app::posY();
 
     auto& store = eng::KeyValueStore::get();
-    store.setInt("adCounter", store.getInt("adCounter") + 1);
+    // Saturates: a store brought to INT_MAX (by hand or by years of play) must not overflow.
+    const int visits = store.getInt("adCounter");
+    store.setInt("adCounter", visits < std::numeric_limits<int>::max() ? visits + 1 : visits);
     store.flush();
 
     BridgeClass::showAd();

@@ -199,6 +199,9 @@ void setting_panel::shareAction() {
     disble_setting(0);
     setVisible(false);
 
+    // The scale the parent had comes back after the picture: the spa sets its banner scale every
+    // frame, but the other activities would keep the banner scale for the rest of the visit.
+    const float scaleBefore = parent ? parent->getScaleY() : 1.0f;
     shotTexture = eng::RenderTexture::create(kShotWidth, kShotHeight);
     if (shotTexture && parent) {
         shotTexture->begin();
@@ -208,7 +211,7 @@ void setting_panel::shareAction() {
     }
     setVisible(true);
     if (shotTexture) shotTexture->saveToFile(bridge::kScreenShotFile);
-    if (parent) parent->setScaleY(BridgeClass::scaleMyView());
+    if (parent) parent->setScaleY(scaleBefore);
 
     scheduleOnce([this](float) { shareCall(); }, 1.0f, "shareCall");
     scheduleOnce([this](float dt) { enable_setting(dt); }, 1.2f, "enable_setting");

@@ -300,6 +300,27 @@ TEST(DressUpScene, TabsAndTheHairItemsFallIntoTheirPanelsWithinOneSecond) {
     }
 }
 
+// A tab tapped while the others are still falling in stops only the pulse: every tab lands where
+// it belongs (they stayed above the column's reach for the whole visit).
+TEST(DressUpScene, ATabTappedWhileTheTabsFallInLetsTheOthersLand) {
+    DressUp d;
+    dressup_view* v = d.view;
+    std::vector<Vec2> landing(8);
+    for (int c = 1; c <= 7; ++c) landing[c] = v->categoryButtons[c]->getPosition() - Vec2(0, 1100);
+    d.engine.seconds(0.95);  // tab 1's lower part inside the column (its top is at 850)
+    const Vec2 p = DressUp::onScreen(v->categoryButtons[1]);
+    for (int c = 1; c <= 7; ++c) ASSERT_GT(v->categoryButtons[c]->getPositionY(), landing[c].y);
+    d.engine.tap(p.x, 825);
+    d.engine.frames(1);
+    ASSERT_EQ(v->lastTag, 1);
+    d.engine.seconds(1);
+    for (int c = 1; c <= 7; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(v->categoryButtons[c]->getPosition(), landing[c]);
+        EXPECT_EQ(v->categoryButtons[c]->getNumberOfRunningActions(), c == 1 ? 1 : 0);
+    }
+}
+
 // ---- choices ------------------------------------------------------------------------------------
 
 TEST(DressUpChoice, EachCategoryPutsItemsOnOneAtATimeAndTakesThemOff) {

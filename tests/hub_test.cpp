@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -82,6 +83,26 @@ TEST(Hub, EveryVisitCountsItselfRequestsTheFullScreenAdAndANewListener) {
     // Flushed: a new process on the same data reads the count.
     store.open(h.engine.dataDir() + "/store.json");
     EXPECT_EQ(store.getInt("adCounter", -1), 2);
+}
+
+// The count saturates at the largest int (adding one there was undefined behaviour).
+TEST(Hub, TheVisitCountStopsAtTheLargestInt) {
+    for (const int before :
+         {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(before);
+        test::TestEngine engine;
+        test::freshGameState(engine);
+        ASSERT_TRUE(test::launchGame());
+        eng::KeyValueStore::get().setInt("adCounter", before);
+        engine.frames(1);
+        engine.seconds(4);
+        engine.tap(628, 300);
+        engine.seconds(0.6);
+        ASSERT_EQ(Hub::screenClass(), "LevelScreen");
+        EXPECT_EQ(eng::KeyValueStore::get().getInt("adCounter", -1),
+                  std::numeric_limits<int>::max());
+        plugin::Ads::reset();
+    }
 }
 
 TEST(Hub, TapsInTheFirstTwoSecondsAreIgnored) {

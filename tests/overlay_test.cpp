@@ -10,21 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "activities/dressup/DressUp.h"
 #include "activities/gift/GiftBox.h"
 #include "activities/makeup/Makeup.h"
 #include "activities/spa/Spa.h"
-#include "activities/dressup/DressUp.h"
-#include "state/GameState.h"
-#include "bridge/desktop/DesktopHost.h"
 #include "bridge/HostCalls.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/render/Png.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/target/RenderTexture.h"
 #include "plugins/Ads.h"
-#include "screens/Title.h"
 #include "screens/SettingsOverlay.h"
+#include "screens/Title.h"
+#include "state/GameState.h"
+#include "support/BannerNetwork.h"
 #include "support/TestEngine.h"
 
 namespace eng {
@@ -314,5 +315,25 @@ TEST(Overlay, ShareSavesTheActivityPictureAndHandsTheBareNameToTheHostAfterOneSe
         s.expectEnabled(false, true);
         s.engine.seconds(0.2);  // 1.2 s
         s.expectEnabled(true, true);
+    }
+}
+
+// With a banner, a share leaves each activity at the vertical scale it had before (the makeup,
+// the dress-up and the gift box stayed squashed to the banner scale for the rest of the visit; the
+// spa sets its own every frame).
+TEST(Overlay, AShareWithABannerGivesTheActivityItsScaleBack) {
+    for (const Activity* a : {&kSpa, &kMakeup, &kDressUp, &kGift}) {
+        SCOPED_TRACE(a->name);
+        Scene s(*a);
+        heightY = 1024;
+        plugin::Ads::use(std::make_unique<test::BannerNetwork>());
+        s.engine.frames(1);
+        const float before = s.layer->getScaleY();
+        EXPECT_FLOAT_EQ(before, a == &kSpa ? 1 - 100.0f / 1024 : 1.0f);
+        s.toggle();
+        s.tap(s.panel->shareButton);
+        s.engine.seconds(1.3);
+        EXPECT_FLOAT_EQ(s.layer->getScaleY(), before);
+        heightY = 0;
     }
 }

@@ -1,6 +1,8 @@
 // The spa scene driven by real touches through the engine: the set-up, the tool bar's pages, the
 // blink, picking each tool up from its page and returning it, the eraser that lets a mask show
 // through, the rub-sound gate, the shower's loop and the diagnostic log line of every touch end.
+#include "activities/spa/Spa.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,8 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "activities/spa/Spa.h"
-#include "state/GameState.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
@@ -19,6 +19,8 @@
 #include "plugins/Ads.h"
 #include "screens/Hub.h"
 #include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
+#include "support/BannerNetwork.h"
 #include "support/CountingNew.h"  // replaces operator new for this program
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
@@ -267,27 +269,11 @@ TEST(SpaScene, EyesBlinkHalfASecondInEveryTwoAndAHalf) {
     }
 }
 
-namespace {
-
-// A banner of 100 points always available.
-struct BannerNetwork : plugin::AdNetwork {
-    void init() override {}
-    void cache(const std::string&) override {}
-    void show(const std::string&) override {}
-    bool isAvailable(const std::string& placement) override { return placement == "home"; }
-    int bannerHeight() override { return 100; }
-    int bannerHeightInPixels() override { return 100; }
-    std::string version() override { return "test"; }
-    void setListener(plugin::AdListener*) override {}
-};
-
-}  // namespace
-
 TEST(SpaScene, WithABannerTheSpaShrinksTowardsItsTopEdge) {
     Spa s;
     Spa_View* spa = s.spa;
     heightY = 1024;
-    plugin::Ads::use(std::make_unique<BannerNetwork>());
+    plugin::Ads::use(std::make_unique<test::BannerNetwork>());
     s.engine.frames(1);
     const float scale = 1 - 100.0f / 1024;
     EXPECT_FLOAT_EQ(spa->getScaleY(), scale);

@@ -20,6 +20,7 @@ constexpr float kDropHeight = 1100;  // raw points above its place that a button
 constexpr float kItemListX = 610;    // design x of every item column; taps count only there
 constexpr eng::Vec2 kNecklaceAt{346, 719};
 constexpr int kNecklaceZ = 5;
+constexpr int kTabPulseTag = 1;  // the action tag of the chosen tab's pulse
 
 eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
 eng::Vec2 pt(eng::Vec2 design) { return pt(design.x, design.y); }
@@ -414,11 +415,14 @@ void dressup_view::takeOff(int c, int n) {
 
 void dressup_view::panel_go_outside(float) {
     frame::playEffect(frame::kTapButton);
-    for (int c = 1; c <= kCategories; ++c) categoryButtons[c]->stopAllActions();
+    // Only the pulse stops: tabs still falling in keep falling, or they stay out of reach.
+    for (int c = 1; c <= kCategories; ++c) categoryButtons[c]->stopActionByTag(kTabPulseTag);
     const double s = app::posMean();
-    categoryButtons[lastTag]->runAction(eng::RepeatForever::create(
+    eng::Action* pulse = eng::RepeatForever::create(
         eng::Sequence::create(eng::ScaleTo::create(0.7f, static_cast<float>(1.07 * s)),
-                              eng::ScaleTo::create(0.7f, static_cast<float>(s)))));
+                              eng::ScaleTo::create(0.7f, static_cast<float>(s))));
+    pulse->setTag(kTabPulseTag);
+    categoryButtons[lastTag]->runAction(pulse);
     for (auto& row : itemSelected)
         for (bool& flag : row) flag = false;
     for (int c = 1; c <= kCategories; ++c) {

@@ -35,6 +35,13 @@ void ActionManager::removeAction(Action* action) {
     }
 }
 
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    for (auto& a : it->second.actions)
+        if (a && a->getTag() == tag) return removeAction(a.get());
+}
+
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;

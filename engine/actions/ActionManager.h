@@ -15,6 +15,8 @@ class ActionManager {
 
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
+    // Removes the target's first running action with this tag, if any.
+    void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     int numberOfRunningActionsInTarget(Node* target) const;
     void pauseTarget(Node* target);

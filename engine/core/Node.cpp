@@ -182,6 +182,7 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() { ActionManager::get().removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { ActionManager::get().removeAction(action); }
+void Node::stopActionByTag(int tag) { ActionManager::get().removeActionByTag(tag, this); }
 
 int Node::getNumberOfRunningActions() const {
     return ActionManager::get().numberOfRunningActionsInTarget(const_cast<Node*>(this));

@@ -106,6 +106,7 @@ class Node : public Ref {
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
+    void stopActionByTag(int tag);
     int getNumberOfRunningActions() const;
 
     // --- scheduler -------------------------------------------------------------------------------
