@@ -46,11 +46,8 @@ void girl(cairo_t* cr) {
     cairo_translate(cr, -f.cx, -(f.eyeY - 60));
     // shoulders in her sweater, the neck, the head behind the hair
     const double cx = f.cx;
-    cairo_move_to(cr, cx - 300, 0);
-    cairo_curve_to(cr, cx - 290, 150, cx - 250, 230, cx - 150, 262);
-    cairo_curve_to(cr, cx - 80, 280, cx + 80, 280, cx + 150, 262);
-    cairo_curve_to(cr, cx + 250, 230, cx + 290, 150, cx + 300, 0);
-    cairo_close_path(cr);
+    smoothClosedPath(
+        cr, {{cx - 310, -40}, {cx - 260, 200}, {cx, 275}, {cx + 260, 200}, {cx + 310, -40}});
     softShape(cr, g.outfit, f.line * 1.6, 0.25);
     roundRectPath(cr, cx - 52, 240, 104, 140, 20);
     gradientShape(cr, mix(g.skin, g.skinShade, 0.5), g.skin, darker(g.skinShade, 0.3), f.line);

@@ -8,10 +8,12 @@ foreach(dir BINDIR DATADIR)
   endif()
 endforeach()
 # A desktop entry's Exec is split at spaces and gives meaning to a few more characters; a path
-# with any of them goes in double quotes, with the characters special inside them escaped.
+# with any of them goes in double quotes, with the characters special inside them escaped by a
+# backslash, and then, as in every string value of the file, each backslash doubled.
 set(FROSTELLA_EXEC "${BINDIR}/frostella")
 if(FROSTELLA_EXEC MATCHES "[^A-Za-z0-9_./+@,:-]")
   string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" FROSTELLA_EXEC "${FROSTELLA_EXEC}")
+  string(REPLACE "\\" "\\\\" FROSTELLA_EXEC "${FROSTELLA_EXEC}")
   string(REPLACE "%" "%%" FROSTELLA_EXEC "${FROSTELLA_EXEC}")
   set(FROSTELLA_EXEC "\"${FROSTELLA_EXEC}\"")
 endif()
