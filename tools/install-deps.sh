@@ -5,7 +5,7 @@
 set -euo pipefail
 
 # Building the game and generating its content.
-play_packages=(
+packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev
   libpugixml-dev nlohmann-json3-dev
@@ -20,7 +20,6 @@ test_packages=(
   desktop-file-utils appstream xvfb
 )
 
-packages=("${play_packages[@]}")
 case "${1:-}" in
   "") ;;
   --test) packages+=("${test_packages[@]}") ;;
