@@ -2,6 +2,7 @@
 // process, then the real binary with its options, outputs and journal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/ContentManifest.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/FileUtils.h"
@@ -290,14 +292,16 @@ TEST(Runner, SameSeedReplaysTheSameRunAndAnotherSeedDoesNot) {
 
 TEST(Runner, ContentAndWritableDirectoriesFollowTheOptions) {
     std::string dir = test::makeTempDir("frostella-runner");
-    std::filesystem::create_directories(dir + "/empty");
-    // Nothing to show or play: every missing file is logged, the run still ends cleanly.
+    // Every file the manifest names is there, but none is a real picture, skeleton or sound:
+    // each is logged as it fails to load, and the run still ends cleanly.
+    std::filesystem::create_directories(dir + "/blank");
+    for (const std::string& name : content::all()) std::ofstream(dir + "/blank/" + name);
     RunResult r = runFrostella(
-        dir, "--no-render --content " + dir + "/empty --journal " + dir + "/j.txt", "wait 1\n");
+        dir, "--no-render --content " + dir + "/blank --journal " + dir + "/j.txt", "wait 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
     std::string journal = slurp(dir + "/j.txt");
-    EXPECT_NE(journal.find("\"kind\":\"log\""), std::string::npos);
-    EXPECT_NE(journal.find("cannot load " + dir + "/empty/"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("content from " + dir + "/blank\""), std::string::npos) << journal;
+    EXPECT_NE(journal.find("cannot load " + dir + "/blank/"), std::string::npos) << journal;
     EXPECT_TRUE(std::filesystem::exists(dir + "/data/store.json"));  // --data-dir
 
     // Without --data-dir: the XDG data directory (and the script from standard input).
@@ -306,6 +310,37 @@ TEST(Runner, ContentAndWritableDirectoriesFollowTheOptions) {
                       " --headless --no-render --script - <" + dir + "/s.txt >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(dir + "/xdg/frostella/store.json"));
+}
+
+// The game does not start on content it cannot show: one line naming the directory, status 1,
+// before any window, frame or journal line.
+TEST(Runner, MissingOrIncompleteContentExitsOneWithOneLineNamingIt) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    std::filesystem::create_directories(dir + "/empty");
+    std::filesystem::create_directories(dir + "/short");
+    const std::vector<std::string> names = content::all();
+    for (size_t i = 1; i < names.size(); ++i) std::ofstream(dir + "/short/" + names[i]);
+    std::ofstream(dir + "/file");
+    struct Case {
+        std::string content, says;
+    } cases[] = {
+        {dir + "/nowhere", " does not exist"},
+        {dir + "/file", " is not a directory"},
+        {dir + "/empty", " is incomplete (" + std::to_string(names.size()) + " of "},
+        {dir + "/short", " is incomplete (1 of " + std::to_string(names.size()) +
+                             " files missing, " + names[0] + " first)"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir + "/j.txt");
+        RunResult r = runFrostella(dir, "--content " + c.content + " --journal " + dir + "/j.txt",
+                                   "wait 1\n");
+        EXPECT_EQ(r.status, 1) << c.content;
+        const std::string line = "frostella: the game content directory " + c.content + c.says;
+        EXPECT_EQ(r.err.compare(0, line.size(), line), 0) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/j.txt")) << c.content;
+    }
 }
 
 // What ./play shows without a display: every screen in turn, each activity left through its
@@ -324,7 +359,7 @@ TEST(Runner, DemoVisitsEveryScreenAndLeavesEachActivityThroughItsOverlay) {
         if (j["kind"] == "scene") scenes.push_back(j["class"]);
     }
     const std::vector<std::string> want = {
-        "main_screen", "LevelScreen", "Spa_View",    "LevelScreen", "Makeup",
+        "main_screen", "LevelScreen",  "Spa_View",    "LevelScreen", "Makeup",
         "LevelScreen", "dressup_view", "LevelScreen", "GiftView",    "LevelScreen"};
     EXPECT_EQ(scenes, want);
 
@@ -341,7 +376,7 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string usage = slurp(dir + "/out.txt");
     for (const char* option : {"--headless", "--no-render", "--script", "--seed", "--frame",
-                               "--data-dir", "--content", "--journal", "--help"})
+                               "--data-dir", "--content", "--journal", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

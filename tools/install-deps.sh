@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the content generator and the tests need.
-# Idempotent and quiet when everything is already there.
+# Installs the Debian packages that are missing. Idempotent and quiet when everything is there.
+#   tools/install-deps.sh          what building and playing needs (./play)
+#   tools/install-deps.sh --test   that, and what the tests and benchmarks need (./test)
 set -euo pipefail
 
+# Building the game and generating its content.
 packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev
   libpugixml-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev espeak-ng sox lame
-  openjdk-17-jdk-headless
 )
+# Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
+# installed desktop files, a virtual X server.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  openjdk-17-jdk-headless
+  clang
+  desktop-file-utils appstream xvfb
+)
+
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,17 +9,20 @@ const char* usage() {
     return "usage: frostella [--headless] [--no-render] [--script FILE|-] [--seed N] [--frame "
            "WxH]\n"
            "                 [--data-dir DIR] [--content DIR] [--journal FILE] [--ads FILE] "
-           "[--demo] [--help]\n"
+           "[--demo]\n"
+           "                 [--version] [--help]\n"
            "  --headless      no window; game time runs as fast as the CPU allows\n"
            "  --no-render     headless: do not draw frames (a shot still draws the current one)\n"
            "  --script FILE   run script commands from FILE (- = standard input), then exit\n"
            "  --seed N        seed of the game's random source (default 1)\n"
            "  --frame WxH     frame size in pixels, e.g. 640x1136\n"
            "  --data-dir DIR  writable directory (store, screenshots)\n"
-           "  --content DIR   content directory (pictures, sounds, ...)\n"
+           "  --content DIR   content directory (pictures, sounds, ...); default: the installed\n"
+           "                  <prefix>/share/frostella, else the build tree's\n"
            "  --journal FILE  write every platform call as one JSON line to FILE\n"
            "  --ads FILE      ad network configuration (default: no placement ever fills)\n"
-           "  --demo          headless: run the built-in demo and save screenshots\n";
+           "  --demo          headless: run the built-in demo and save screenshots\n"
+           "  --version       print the version and exit\n";
 }
 
 namespace {
@@ -57,6 +60,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.demo = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--data-dir") {

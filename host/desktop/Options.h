@@ -13,6 +13,7 @@ struct Options {
     bool noRender = false;
     bool demo = false;
     bool help = false;
+    bool version = false;
     std::string script;  // file, "-" for standard input, empty for none
     std::optional<uint64_t> seed;
     int frameW = 0, frameH = 0;  // 0 = the window's own size (headless: 768 x 1024)

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ContentDir.h"
 #include "Options.h"
 #include "app/NativeEntry.h"
 #include "bridge/HostCalls.h"
@@ -33,9 +34,9 @@ namespace {
 std::string demoScript(const std::string& dir) {
     struct Visit {
         const char* name;
-        int tileX, tileY;      // the hub tile
-        int settingsY;         // the overlay's settings button (x 51)
-        int menuX, menuY;      // the opened overlay's menu button
+        int tileX, tileY;  // the hub tile
+        int settingsY;     // the overlay's settings button (x 51)
+        int menuX, menuY;  // the opened overlay's menu button
     };
     static const Visit kVisits[] = {{"spa", 207, 710, 968, 51, 874},
                                     {"makeup", 574, 710, 968, 51, 874},
@@ -92,9 +93,18 @@ int main(int argc, char** argv) {
         std::cout << host::usage();
         return 0;
     }
+    if (o.version) {
+        std::cout << "frostella " << FROSTELLA_VERSION << "\n";
+        return 0;
+    }
 
     auto& files = eng::FileUtils::get();
-    if (!o.contentDir.empty()) files.setContentDir(o.contentDir);
+    std::string content = host::findContentDir(o.contentDir, files.contentDir(), error);
+    if (content.empty()) {
+        std::cerr << "frostella: " << error << "\n";
+        return 1;
+    }
+    files.setContentDir(content);
     if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
     eng::Random::get().seed(o.seed.value_or(1));
     if (!o.journal.empty() && !eng::Journal::get().open(o.journal)) {
@@ -104,11 +114,13 @@ int main(int argc, char** argv) {
     eng::setLogSink([](const std::string& line) {
         eng::Journal::get().write("log", {{"text", line}});
     });
+    eng::log("frostella: content from %s", content.c_str());
 
     eng::Size frame{static_cast<float>(o.frameW), static_cast<float>(o.frameH)};
     std::unique_ptr<eng::SdlWindow> window;
     if (!o.headless) {
         window = std::make_unique<eng::SdlWindow>(frame);
+        window->setIdentity(FROSTELLA_APP_ID, files.contentPath("icons/icon-128.png"));
         if (!window->open(error)) {
             std::cerr << "frostella: no display (" << error
                       << "); running the headless demo instead\n";

@@ -29,6 +29,9 @@ void addGiftPictures(PictureList& out);
 bool writeParticles(const std::string& outDir);
 bool writeSkeletons(const std::string& outDir);
 bool writeSounds(const std::string& outDir, const std::string& workDir, int jobs);
+// The application icon for the desktop (icons/icon-48.png, -128, -256 and icons/icon.svg);
+// not game content, so not in the manifest.
+bool writeIcons(const std::string& outDir);
 
 // Reads the generated pictures back from contentDir and lays them out with their names, followed
 // by the composed previews. filter: only names containing it ("" for all). page >= 0 writes only

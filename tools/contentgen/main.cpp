@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     bool ok = drawPictures(pictures, o.outDir, threads);
     ok = gen::writeParticles(o.outDir) && ok;
     ok = gen::writeSkeletons(o.outDir) && ok;
+    ok = gen::writeIcons(o.outDir) && ok;
     ok = copyText(o.textDir, o.outDir) && ok;
     sounds.join();
     ok = soundsOk && ok;

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
+#include "engine/render/Png.h"
 
 namespace eng {
 
@@ -20,7 +21,40 @@ SdlWindow::~SdlWindow() {
     if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlWindow::setIdentity(std::string windowClass, std::string iconFile) {
+    windowClass_ = std::move(windowClass);
+    iconFile_ = std::move(iconFile);
+}
+
+namespace {
+
+// SDL wants straight alpha; our pictures keep it premultiplied.
+void setWindowIcon(SDL_Window* window, const std::string& file) {
+    Image icon = loadPng(file);
+    if (icon.empty()) return;  // the loader has logged why
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    for (int y = 0; y < icon.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < icon.width(); ++x) {
+            uint8_t c[4];
+            unpremultiply(icon.pixel(x, y), c);
+            row[x] = makePixel(c[3], c[0], c[1], c[2]);
+        }
+    }
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
+
 bool SdlWindow::open(std::string& error) {
+    // Read when the window is made; SDL takes the class from the environment only.
+    if (!windowClass_.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass_.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass_.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -48,6 +82,7 @@ bool SdlWindow::open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    if (!iconFile_.empty()) setWindowIcon(window_, iconFile_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {

@@ -18,6 +18,10 @@ class SdlWindow : public Platform {
     // Frame size override in pixels (0 x 0 = the window's own pixel size).
     explicit SdlWindow(Size frameOverride);
     ~SdlWindow() override;
+    // Before open(): the window class the desktop matches to the application's .desktop file
+    // (X11 WM_CLASS, Wayland app id; an SDL_VIDEO_*_WMCLASS in the environment wins) and the PNG
+    // the window shows as its icon (none when it cannot be read).
+    void setIdentity(std::string windowClass, std::string iconFile);
     // False (with a reason) when there is no display or SDL cannot make a window.
     bool open(std::string& error);
 
@@ -38,6 +42,7 @@ class SdlWindow : public Platform {
     Vec2 windowToFrame(float x, float y) const;
 
     Size override_;
+    std::string windowClass_, iconFile_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
