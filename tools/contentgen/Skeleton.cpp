@@ -74,11 +74,14 @@ void hairBack(cairo_t* cr, const GirlLook& g) {
             ellipsePath(cr, 0, 510, 86, 92);
             break;
         case HairStyle::Puffs:
-            for (double s : {-1.0, 1.0})
-                for (int i = 0; i < 9; ++i) {
-                    const double a = i * 2 * M_PI / 9;
-                    ellipsePath(cr, s * 62 + 26 * std::cos(a), 634 + 26 * std::sin(a), 14, 14);
+            for (double s : {-1.0, 1.0}) {  // two fluffy puffs, each one bumpy outline
+                std::vector<Pt> puff;
+                for (int i = 0; i < 18; ++i) {
+                    const double a = i * M_PI / 9, r = i % 2 ? 34 : 40;
+                    puff.push_back({s * 62 + r * std::cos(a), 634 + r * std::sin(a)});
                 }
+                smoothClosedPath(cr, puff);
+            }
             ellipsePath(cr, 0, 512, 88, 94);
             break;
     }
