@@ -703,7 +703,7 @@ void addDressUpPictures(PictureList& out) {
     const Box lips{f.cx - 26, f.lipsY - 14, f.cx + 26, f.lipsY + 14};
     const Box cheeks{f.cx - f.eyeDx - 60 * k, f.eyeY - 122 * k, f.cx + f.eyeDx + 60 * k,
                      f.eyeY - 54 * k};
-    const Box hairBox{kCx - 150, 568, kCx + 150, 1010};
+    const Box hairBox{kCx - 150, 540, kCx + 150, 1010};
     const Box capBox{kCx - 140, 728, kCx + 140, 1012};
     const Box ears{f.cx - f.halfW - 16, f.lobeY - 40, f.cx + f.halfW + 16, f.lobeY + 12};
     const Box chest{neck.cx - neck.halfW - 14, 560, neck.cx + neck.halfW + 14, neck.endY + 10};
