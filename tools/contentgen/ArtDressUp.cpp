@@ -92,6 +92,20 @@ void torsoPath(cairo_t* cr) {
                           {kCx, kShoulder + 10}});
 }
 
+// A sleeveless top from the shoulders (half width w at y top) to the waist at y bottom, with a
+// round neckline: the vest under every outfit and each dress's bodice.
+void topPath(cairo_t* cr, double w, double top, double bottom) {
+    smoothClosedPath(cr, {{kCx - w, top},
+                          {kCx - w + 6, top - 37},
+                          {kCx - w + 13, bottom},
+                          {kCx + w - 13, bottom},
+                          {kCx + w - 6, top - 37},
+                          {kCx + w, top},
+                          {kCx + 0.43 * w, top - 12},
+                          {kCx, top - 22},
+                          {kCx - 0.43 * w, top - 12}});
+}
+
 void mitten(cairo_t* cr, Pt c, int s, Rgb fill) {
     ellipsePath(cr, c.x, c.y, 16, 18);
     softShape(cr, fill, 1.4, 0.12);
@@ -117,15 +131,7 @@ void body(cairo_t* cr, int girl) {
     torsoPath(cr);
     softShape(cr, g.skin, 1.6, 0.12);
     // a plain white vest and pale shorts under every outfit
-    smoothClosedPath(cr, {{kCx - 40, 614},
-                          {kCx - 42, 570},
-                          {kCx - 40, 520},
-                          {kCx + 40, 520},
-                          {kCx + 42, 570},
-                          {kCx + 40, 614},
-                          {kCx + 18, 604},
-                          {kCx, 598},
-                          {kCx - 18, 604}});
+    topPath(cr, 44, 614, 520);
     softShape(cr, pal::kWhite, 1.6, 0.15);
     smoothClosedPath(cr, {{kCx - 42, 526},
                           {kCx - 50, 480},
@@ -258,15 +264,7 @@ void dress(cairo_t* cr, int n) {
         smoothClosedPath(cr, fur);
         gradientShape(cr, pal::kWhite, pal::kSnowShade, darker(pal::kSnowShade, 0.2), 1.2);
     }
-    smoothClosedPath(cr, {{kCx - 56, 622},
-                          {kCx - 49, 585},
-                          {kCx - 43, 515},
-                          {kCx + 43, 515},
-                          {kCx + 49, 585},
-                          {kCx + 56, 622},
-                          {kCx + 24, 610},
-                          {kCx, 600},
-                          {kCx - 24, 610}});
+    topPath(cr, 56, 622, 515);
     softShape(cr, d.colour, 1.6, 0.25);
     roundRectPath(cr, kCx - 45, kWaist - 8, 90, 16, 7);  // waistband
     softShape(cr, d.accent, 1.2);
