@@ -62,18 +62,12 @@ void limb(cairo_t* cr, const std::vector<Pt>& pts, double width, Rgb fill, doubl
 std::vector<Pt> arm(int s) {
     return {{kCx + s * 52, 608}, {kCx + s * 62, 560}, {kCx + s * 72, 505}, {kCx + s * 80, 462}};
 }
-constexpr double kArmWidth = 31, kLegWidth = 40;
+constexpr double kArmWidth = 29, kLegWidth = 37;
 Pt hand(int s) { return {kCx + s * 82, 446}; }
 std::vector<Pt> leg(int s) {
     return {{kCx + s * 25, 500}, {kCx + s * 26, 400}, {kCx + s * 27, 300}, {kCx + s * 28, 212}};
 }
 Pt foot(int s) { return {kCx + s * 36, kSole + 20}; }
-
-// A limb that is rounder at its top: the thick stroke, then a narrower one over its lower part.
-void roundLimb(cairo_t* cr, const std::vector<Pt>& pts, double top, double bottom, Rgb fill) {
-    limb(cr, pts, top, fill, 1.6);
-    limb(cr, {pts[pts.size() / 2], pts.back()}, bottom, fill, 0);
-}
 
 // ---- body --------------------------------------------------------------------------------------
 
@@ -117,13 +111,13 @@ void body(cairo_t* cr, int girl) {
     const GirlLook& g = girlLook(girl);
     const FaceGeom f = dressUpFace();
     for (int s : {-1, 1}) {
-        roundLimb(cr, leg(s), kLegWidth, kLegWidth * 0.85, g.skin);
+        limb(cr, leg(s), kLegWidth, g.skin, 1.6);
         const Pt a = foot(s);
         ellipsePath(cr, a.x, a.y, 27, 19);  // a round foot, toes outwards
         softShape(cr, g.skin, 1.4, 0.1);
     }
     for (int s : {-1, 1}) {
-        roundLimb(cr, arm(s), kArmWidth, kArmWidth * 0.82, g.skin);
+        limb(cr, arm(s), kArmWidth, g.skin, 1.6);
         mitten(cr, hand(s), s, g.skin);
     }
     cairo_rectangle(cr, kCx - 20, kShoulder - 10, 40, f.chinY - kShoulder + 30);  // neck
@@ -195,7 +189,7 @@ void dress(cairo_t* cr, int n) {
     Rng rng("dress" + std::to_string(n));
     if (d.sleeves == 2)
         for (int s : {-1, 1}) {
-            roundLimb(cr, arm(s), kArmWidth + 6, kArmWidth * 0.82 + 6, d.colour);
+            limb(cr, arm(s), kArmWidth + 6, d.colour, 1.6);
             const Pt w = arm(s).back();
             ellipsePath(cr, w.x, w.y + 2, 16, 8);
             softShape(cr, d.pattern == 2 ? pal::kWhite : d.accent, 1.2);

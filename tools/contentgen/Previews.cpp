@@ -447,7 +447,7 @@ std::vector<Preview> buildPreviews(const SizeOf& size) {
     std::vector<Preview> v;
     v.push_back(title(false));
     v.push_back(title(true));
-    v.push_back(frames("Character_2.json", "Full_Happy", 0.15, 0.45, 0.8));
+    v.push_back(frames("Character_2.json", "Full_Happy", 0.3, 0.45, 0.8));
     v.push_back(frames("Character_1.json", "Happy", 0.25, 0.5, 0.75));
     v.push_back(frames("Character_3.json", "Idle", 0.5, 1.0, 1.6));
     v.push_back(hub());
