@@ -222,3 +222,31 @@ TEST(Title, StarOverAGirlAsksForTheRatingNowAndChoosesHer) {
     g.engine.seconds(0.6);
     EXPECT_EQ(g.screenClass(), "LevelScreen");
 }
+
+// A tap picks the first girl whose box holds it, so at no moment may two boxes meet: every row of
+// the idle tick's table is played through the real skeletons where the title puts them, and the
+// boxes are compared on every frame of its longest animation (Idle's 2 s).
+TEST(Title, TheGirlsBoxesNeverMeetOnAnyFrameOfAnyIdleTickRow) {
+    Game g;
+    g.engine.seconds(kSettled);
+    main_screen* t = g.title();
+    const char* rows[][3] = {{"Full_Happy", "Idle", "Idle"},
+                             {"Idle", "Full_Happy", "Idle"},
+                             {"Idle", "Idle", "Full_Happy"},
+                             {"Idle", "Happy", "Idle"},
+                             {"Idle", "Idle", "Happy"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row[0]) + " " + row[1] + " " + row[2]);
+        for (int i = 1; i <= 3; ++i) {
+            t->girls[i]->clearTracks();
+            t->girls[i]->setAnimation(0, row[i - 1], false);
+        }
+        for (int frame = 0; frame <= 120; ++frame) {
+            eng::Rect box[4];
+            for (int i = 1; i <= 3; ++i) box[i] = t->girls[i]->getBoundingBox();
+            ASSERT_LT(box[1].maxX(), box[2].minX()) << "frame " << frame;
+            ASSERT_LT(box[2].maxX(), box[3].minX()) << "frame " << frame;
+            for (int i = 1; i <= 3; ++i) t->girls[i]->update(1 / 60.0f);
+        }
+    }
+}

@@ -1,16 +1,24 @@
 // The dress-up activity: the girl's body and face parts in screen space (the characterLayer sits
 // at (0, 0)), the makeup carried over from the makeup activity, seventy wardrobe items with their
 // thumbnails, and the seven category tabs.
+//
+// She is the title screen's girl a little larger (her figure scaled by about 1.1, feet on the rug):
+// the same head to body size, round limbs and mitten hands. Her face is the makeup girl's, so the
+// makeup chosen there looks the same here. Each picture is a canvas centred on the point the scene
+// puts it at and large enough for what it shows, so a feature may lie off its canvas's centre.
+#include <cmath>
+
 #include "tools/contentgen/Hair.h"
 #include "tools/contentgen/Style.h"
-
-#include <cmath>
 
 namespace gen {
 
 namespace {
 
-constexpr double kCx = 348;  // the girl's centre line
+constexpr double kCx = 348;        // the girl's centre line
+constexpr double kSole = 172;      // under her feet, on the rug
+constexpr double kShoulder = 619;  // top of the shoulders
+constexpr double kWaist = 517;
 
 std::string num(const char* pattern, int a) {
     char buf[96];
@@ -18,8 +26,17 @@ std::string num(const char* pattern, int a) {
     return buf;
 }
 
-void overlay(PictureList& out, const std::string& name, int w, int h, double cx, double cy,
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// A picture centred on (cx, cy) that holds everything inside cover (screen space).
+void overlay(PictureList& out, const std::string& name, double cx, double cy, Box cover,
              std::function<void(cairo_t*)> draw) {
+    auto half = [](double c, double lo, double hi) {
+        return static_cast<int>(std::ceil(std::max(c - lo, hi - c)));
+    };
+    const int w = 2 * half(cx, cover.x0, cover.x1), h = 2 * half(cy, cover.y0, cover.y1);
     addJob(out, name, w, h, [=](Canvas& c) {
         c.placeAt(cx, cy);
         draw(c.cr());
@@ -41,52 +58,85 @@ void limb(cairo_t* cr, const std::vector<Pt>& pts, double width, Rgb fill, doubl
     cairo_stroke(cr);
 }
 
+// Shoulder to wrist, and hip to ankle (the hand and the foot are drawn at the last point).
 std::vector<Pt> arm(int s) {
-    return {{kCx + s * 44, 714}, {kCx + s * 56, 660}, {kCx + s * 62, 612}, {kCx + s * 66, 560},
-            {kCx + s * 68, 522}};
+    return {{kCx + s * 52, 608}, {kCx + s * 62, 560}, {kCx + s * 72, 505}, {kCx + s * 80, 462}};
 }
+constexpr double kArmWidth = 29, kLegWidth = 37;
+Pt hand(int s) { return {kCx + s * 82, 446}; }
 std::vector<Pt> leg(int s) {
-    const double d = s < 0 ? -19 : 19, foot = s < 0 ? -24 : 28;
-    return {{kCx + d, 525}, {kCx + d * 1.05, 440}, {kCx + d * 1.08, 360}, {kCx + foot * 0.95, 280},
-            {kCx + foot, 205}};
+    return {{kCx + s * 25, 500}, {kCx + s * 26, 400}, {kCx + s * 27, 300}, {kCx + s * 28, 212}};
 }
+Pt foot(int s) { return {kCx + s * 36, kSole + 20}; }
 
 // ---- body --------------------------------------------------------------------------------------
 
 void torsoPath(cairo_t* cr) {
-    smoothClosedPath(cr, {{kCx - 44, 724}, {kCx - 36, 660}, {kCx - 30, 600}, {kCx - 40, 540},
-                          {kCx - 36, 505}, {kCx, 500}, {kCx + 36, 505}, {kCx + 40, 540},
-                          {kCx + 30, 600}, {kCx + 36, 660}, {kCx + 44, 724}, {kCx, 736}});
+    smoothClosedPath(cr, {{kCx - 56, kShoulder},
+                          {kCx - 50, 590},
+                          {kCx - 42, 550},
+                          {kCx - 41, kWaist},
+                          {kCx - 45, 490},
+                          {kCx, 484},
+                          {kCx + 45, 490},
+                          {kCx + 41, kWaist},
+                          {kCx + 42, 550},
+                          {kCx + 50, 590},
+                          {kCx + 56, kShoulder},
+                          {kCx, kShoulder + 10}});
+}
+
+// A sleeveless top from the shoulders (half width w at y top) to the waist at y bottom, with a
+// round neckline: the vest under every outfit and each dress's bodice.
+void topPath(cairo_t* cr, double w, double top, double bottom) {
+    smoothClosedPath(cr, {{kCx - w, top},
+                          {kCx - w + 6, top - 37},
+                          {kCx - w + 13, bottom},
+                          {kCx + w - 13, bottom},
+                          {kCx + w - 6, top - 37},
+                          {kCx + w, top},
+                          {kCx + 0.43 * w, top - 12},
+                          {kCx, top - 22},
+                          {kCx - 0.43 * w, top - 12}});
+}
+
+void mitten(cairo_t* cr, Pt c, int s, Rgb fill) {
+    ellipsePath(cr, c.x, c.y, 16, 18);
+    softShape(cr, fill, 1.4, 0.12);
+    ellipsePath(cr, c.x - s * 13, c.y + 4, 7, 9);  // thumb, on the inside
+    softShape(cr, fill, 1.2, 0.12);
 }
 
 void body(cairo_t* cr, int girl) {
     const GirlLook& g = girlLook(girl);
     const FaceGeom f = dressUpFace();
     for (int s : {-1, 1}) {
-        limb(cr, leg(s), 22, g.skin);
-        const Pt a = leg(s).back();
-        ellipsePath(cr, a.x + s * 6, 188, 13, 8);
-        softShape(cr, g.skin, 1.2, 0.1);
+        limb(cr, leg(s), kLegWidth, g.skin, 1.6);
+        const Pt a = foot(s);
+        ellipsePath(cr, a.x, a.y, 27, 19);  // a round foot, toes outwards
+        softShape(cr, g.skin, 1.4, 0.1);
     }
     for (int s : {-1, 1}) {
-        limb(cr, arm(s), 15, g.skin);
-        const Pt h = arm(s).back();
-        ellipsePath(cr, h.x, h.y - 10, 8, 11);
-        softShape(cr, g.skin, 1.2, 0.1);
+        limb(cr, arm(s), kArmWidth, g.skin, 1.6);
+        mitten(cr, hand(s), s, g.skin);
     }
-    cairo_rectangle(cr, kCx - 11, 720, 22, 45);  // neck
-    gradientShape(cr, mix(g.skin, g.skinShade, 0.5), g.skin, darker(g.skinShade, 0.3), 1.2);
+    cairo_rectangle(cr, kCx - 20, kShoulder - 10, 40, f.chinY - kShoulder + 30);  // neck
+    gradientShape(cr, mix(g.skin, g.skinShade, 0.5), g.skin, darker(g.skinShade, 0.3), 1.4);
     torsoPath(cr);
-    softShape(cr, g.skin, 1.4, 0.12);
+    softShape(cr, g.skin, 1.6, 0.12);
     // a plain white vest and pale shorts under every outfit
-    smoothClosedPath(cr, {{kCx - 30, 712}, {kCx - 32, 640}, {kCx - 30, 580}, {kCx + 30, 580},
-                          {kCx + 32, 640}, {kCx + 30, 712}, {kCx + 14, 700}, {kCx, 690},
-                          {kCx - 14, 700}});
-    softShape(cr, pal::kWhite, 1.4, 0.15);
-    smoothClosedPath(cr, {{kCx - 36, 585}, {kCx - 42, 530}, {kCx - 40, 480}, {kCx - 4, 482},
-                          {kCx, 510}, {kCx + 4, 482}, {kCx + 40, 480}, {kCx + 42, 530},
-                          {kCx + 36, 585}});
-    softShape(cr, hex(0xbfe3ff), 1.4, 0.2);
+    topPath(cr, 44, 614, 520);
+    softShape(cr, pal::kWhite, 1.6, 0.15);
+    smoothClosedPath(cr, {{kCx - 42, 526},
+                          {kCx - 50, 480},
+                          {kCx - 50, 452},
+                          {kCx - 4, 454},
+                          {kCx, 474},
+                          {kCx + 4, 454},
+                          {kCx + 50, 452},
+                          {kCx + 50, 480},
+                          {kCx + 42, 526}});
+    softShape(cr, hex(0xbfe3ff), 1.6, 0.2);
     // head
     ellipsePath(cr, f.cx, f.eyeY + 0.55 * f.halfW, 1.03 * f.halfW, 1.38 * f.halfW);
     softShape(cr, g.skin, 1.2, 0.1);
@@ -98,7 +148,7 @@ void body(cairo_t* cr, int girl) {
         cairo_curve_to(cr, x - f.eyeRx * 0.4, y + f.eyeRy * 1.35, x + f.eyeRx * 0.4,
                        y + f.eyeRy * 1.35, x + f.eyeRx, y + f.eyeRy * 0.2);
         setRgb(cr, hex(0x241418));
-        cairo_set_line_width(cr, 1.8);
+        cairo_set_line_width(cr, 2.6);
         cairo_stroke(cr);
     }
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -119,17 +169,17 @@ struct DressStyle {
 
 DressStyle dressStyle(int n) {
     static const DressStyle d[11] = {
-        {hex(0xff9cc8), pal::kWhite, 380, 88, 1, 0, false},      // default
-        {hex(0x8fd3ff), pal::kWhite, 215, 140, 1, 1, false},     // snow ball gown
-        {hex(0xd8304a), pal::kWhite, 370, 92, 2, 2, false},      // red velvet, fur trim
-        {hex(0xb99af0), hex(0xf4d8ff), 440, 118, 0, 6, true},    // tutu
-        {hex(0x3aa66b), hex(0xe23b4e), 375, 86, 1, 3, false},    // plaid-striped
-        {hex(0xffcf4a), hex(0xfff2b0), 215, 120, 0, 6, false},   // gold gown
-        {hex(0xffb6d2), hex(0xffe4f0), 220, 150, 1, 0, true},    // princess ruffles
-        {hex(0xeaf4ff), hex(0x8fd3ff), 200, 135, 2, 1, false},   // snow queen
-        {hex(0xf4e2c8), hex(0xc99a6a), 420, 70, 2, 3, false},    // sweater dress
-        {hex(0xd6b8ff), hex(0xff7fb0), 400, 100, 1, 4, false},   // skater with hearts
-        {hex(0x2c3f8a), hex(0xffcf4a), 240, 110, 2, 5, false},   // starry night gown
+        {hex(0xff9cc8), pal::kWhite, 350, 108, 1, 0, false},    // default
+        {hex(0x8fd3ff), pal::kWhite, 252, 166, 1, 1, false},    // snow ball gown
+        {hex(0xd8304a), pal::kWhite, 340, 112, 2, 2, false},    // red velvet, fur trim
+        {hex(0xb99af0), hex(0xf4d8ff), 400, 140, 0, 6, true},   // tutu
+        {hex(0x3aa66b), hex(0xe23b4e), 344, 106, 1, 3, false},  // plaid-striped
+        {hex(0xffcf4a), hex(0xfff2b0), 252, 146, 0, 6, false},  // gold gown
+        {hex(0xffb6d2), hex(0xffe4f0), 256, 170, 1, 0, true},   // princess ruffles
+        {hex(0xeaf4ff), hex(0x8fd3ff), 248, 160, 2, 1, false},  // snow queen
+        {hex(0xf4e2c8), hex(0xc99a6a), 384, 88, 2, 3, false},   // sweater dress
+        {hex(0xd6b8ff), hex(0xff7fb0), 366, 122, 1, 4, false},  // skater with hearts
+        {hex(0x2c3f8a), hex(0xffcf4a), 258, 134, 2, 5, false},  // starry night gown
     };
     return d[std::clamp(n, 0, 10)];
 }
@@ -139,43 +189,57 @@ void dress(cairo_t* cr, int n) {
     Rng rng("dress" + std::to_string(n));
     if (d.sleeves == 2)
         for (int s : {-1, 1}) {
-            limb(cr, arm(s), 19, d.colour);
+            limb(cr, arm(s), kArmWidth + 6, d.colour, 1.6);
             const Pt w = arm(s).back();
-            ellipsePath(cr, w.x, w.y + 4, 10, 6);
+            ellipsePath(cr, w.x, w.y + 2, 16, 8);
             softShape(cr, d.pattern == 2 ? pal::kWhite : d.accent, 1.2);
         }
     // skirt first, then the bodice over its waist
-    const double top = 600, hem = d.hemY, half = d.hemHalf;
+    const double top = kWaist, hem = d.hemY, half = d.hemHalf;
     const int layers = d.layered ? 3 : 1;
     for (int l = layers - 1; l >= 0; --l) {
         const double hy = hem + l * 24, hh = half - l * 10;
-        std::vector<Pt> pts = {{kCx - 32, top}, {kCx - hh * 0.65, (top + hy) / 2}};
+        std::vector<Pt> pts = {{kCx - 42, top}, {kCx - hh * 0.7, (top + hy) / 2}};
         const int scallops = 8;
         for (int i = 0; i <= scallops; ++i) {
             const double x = kCx - hh + 2 * hh * i / scallops;
             pts.push_back({x, hy + (i % 2 ? 0 : 8) * (d.layered ? 1 : 0.3)});
         }
-        pts.push_back({kCx + hh * 0.65, (top + hy) / 2});
-        pts.push_back({kCx + 32, top});
+        pts.push_back({kCx + hh * 0.7, (top + hy) / 2});
+        pts.push_back({kCx + 42, top});
         smoothClosedPath(cr, pts, 0.8);
         softShape(cr, l == 0 ? d.colour : mix(d.colour, d.accent, 0.4), 1.6, 0.28);
     }
     cairo_save(cr);
     // pattern clipped to the skirt
-    std::vector<Pt> clip = {{kCx - 32, top}, {kCx - half * 0.65, (top + hem) / 2}, {kCx - half, hem},
-                            {kCx + half, hem}, {kCx + half * 0.65, (top + hem) / 2}, {kCx + 32, top}};
+    std::vector<Pt> clip = {
+        {kCx - 42, top},   {kCx - half * 0.7, (top + hem) / 2}, {kCx - half, hem},
+        {kCx + half, hem}, {kCx + half * 0.7, (top + hem) / 2}, {kCx + 42, top}};
     smoothClosedPath(cr, clip, 0.8);
     cairo_clip(cr);
     for (int i = 0; i < 14; ++i) {
         const double y = rng.range(hem + 10, top - 10);
-        const double spread = 32 + (half - 32) * (top - y) / (top - hem);
+        const double spread = 42 + (half - 42) * (top - y) / (top - hem);
         const double x = kCx + rng.range(-spread, spread) * 0.9;
         switch (d.pattern) {
-            case 1: snowflake(cr, x, y, 7, 1.5, pal::kWhite, 0.9); break;
-            case 4: heartPath(cr, x, y, 10); setRgb(cr, d.accent); cairo_fill(cr); break;
-            case 5: starPath(cr, x, y, 6, 2.6, 5); setRgb(cr, d.accent); cairo_fill(cr); break;
-            case 6: twinkle(cr, x, y, 5, pal::kWhite, 0.9); break;
-            default: break;
+            case 1:
+                snowflake(cr, x, y, 7, 1.5, pal::kWhite, 0.9);
+                break;
+            case 4:
+                heartPath(cr, x, y, 10);
+                setRgb(cr, d.accent);
+                cairo_fill(cr);
+                break;
+            case 5:
+                starPath(cr, x, y, 6, 2.6, 5);
+                setRgb(cr, d.accent);
+                cairo_fill(cr);
+                break;
+            case 6:
+                twinkle(cr, x, y, 5, pal::kWhite, 0.9);
+                break;
+            default:
+                break;
         }
     }
     if (d.pattern == 3)
@@ -187,29 +251,29 @@ void dress(cairo_t* cr, int n) {
     cairo_restore(cr);
     if (d.pattern == 2) {  // fur at the hem
         std::vector<Pt> fur;
-        for (int i = 0; i <= 10; ++i) fur.push_back({kCx - half + 2 * half * i / 10, hem + 14 + rng.range(-2, 2)});
-        for (int i = 10; i >= 0; --i) fur.push_back({kCx - half + 2 * half * i / 10, hem - 2 + rng.range(-2, 2)});
+        for (int i = 0; i <= 10; ++i)
+            fur.push_back({kCx - half + 2 * half * i / 10, hem + 14 + rng.range(-2, 2)});
+        for (int i = 10; i >= 0; --i)
+            fur.push_back({kCx - half + 2 * half * i / 10, hem - 2 + rng.range(-2, 2)});
         smoothClosedPath(cr, fur);
         gradientShape(cr, pal::kWhite, pal::kSnowShade, darker(pal::kSnowShade, 0.2), 1.2);
     }
-    smoothClosedPath(cr, {{kCx - 34, 716}, {kCx - 33, 660}, {kCx - 30, 598}, {kCx + 30, 598},
-                          {kCx + 33, 660}, {kCx + 34, 716}, {kCx + 16, 706}, {kCx, 698},
-                          {kCx - 16, 706}});
+    topPath(cr, 56, 622, 515);
     softShape(cr, d.colour, 1.6, 0.25);
-    roundRectPath(cr, kCx - 32, 596, 64, 12, 5);  // waistband
+    roundRectPath(cr, kCx - 45, kWaist - 8, 90, 16, 7);  // waistband
     softShape(cr, d.accent, 1.2);
     if (d.sleeves == 1)
         for (int s : {-1, 1}) {
-            ellipsePath(cr, kCx + s * 44, 706, 14, 14);
+            ellipsePath(cr, kCx + s * 56, 604, 21, 20);
             softShape(cr, d.colour, 1.4, 0.3);
         }
-    if (d.pattern == 1 || d.pattern == 6) twinkle(cr, kCx, 660, 7, pal::kWhite);
+    if (d.pattern == 1 || d.pattern == 6) twinkle(cr, kCx, 570, 9, pal::kWhite);
     if (n == 7) {  // a cape
         for (int s : {-1, 1}) {
-            cairo_move_to(cr, kCx + s * 40, 716);
-            cairo_curve_to(cr, kCx + s * 90, 600, kCx + s * 150, 350, kCx + s * 170, 190);
-            cairo_line_to(cr, kCx + s * 140, 195);
-            cairo_curve_to(cr, kCx + s * 120, 350, kCx + s * 80, 560, kCx + s * 52, 700);
+            cairo_move_to(cr, kCx + s * 50, 620);
+            cairo_curve_to(cr, kCx + s * 100, 520, kCx + s * 150, 330, kCx + s * 170, 180);
+            cairo_line_to(cr, kCx + s * 140, 185);
+            cairo_curve_to(cr, kCx + s * 120, 330, kCx + s * 86, 500, kCx + s * 60, 606);
             cairo_close_path(cr);
             setRgb(cr, hex(0xbfe6ff), 0.55);
             cairo_fill(cr);
@@ -218,18 +282,19 @@ void dress(cairo_t* cr, int n) {
 }
 
 void shoe(cairo_t* cr, int n, int s) {
-    const Pt a = leg(s).back();
-    const double x = a.x, toe = 1;
-    // Drawn as the right shoe, toes to +x; the left one is its mirror image, so toes point
-    // outwards on both feet and the shaft stays whole.
+    // Drawn as the right shoe for a foot at (x, 168), toes to +x, then placed on the foot 1.3
+    // times larger; the left one is its mirror image, so toes point outwards on both feet and the
+    // shaft stays whole.
+    const double x = kCx, toe = 1;
     cairo_save(cr);
-    cairo_translate(cr, x, 0);
-    cairo_scale(cr, s, 1);
-    cairo_translate(cr, -x, 0);
-    const Rgb colours[10] = {hex(0xb77a4e), pal::kRed, hex(0xffb6d2), pal::kWhite, hex(0x9b6ddb),
-                             pal::kGold, hex(0x3f8fd6), hex(0x2a2a3a), hex(0xffc4dc), hex(0xd8dfeb)};
+    cairo_translate(cr, foot(s).x - s * 4, kSole);
+    cairo_scale(cr, s * 1.3, 1.3);
+    cairo_translate(cr, -x, -168);
+    const Rgb colours[10] = {hex(0xb77a4e), pal::kRed,    hex(0xffb6d2), pal::kWhite,
+                             hex(0x9b6ddb), pal::kGold,   hex(0x3f8fd6), hex(0x2a2a3a),
+                             hex(0xffc4dc), hex(0xd8dfeb)};
     const Rgb c = colours[(n - 1) % 10];
-    const double shaftTop = (n == 1 || n == 7 || n == 10) ? 270 : (n == 4 || n == 8) ? 232 : 200;
+    const double shaftTop = (n == 1 || n == 7 || n == 10) ? 232 : (n == 4 || n == 8) ? 218 : 200;
     cairo_move_to(cr, x - 11, shaftTop);
     cairo_line_to(cr, x - 12, 178);
     cairo_curve_to(cr, x - 12 + toe * -4, 168, x + toe * 4, 166, x + toe * 14, 168);
@@ -278,7 +343,7 @@ void shoe(cairo_t* cr, int n, int s) {
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }
-    if (n == 6 || n == 10) twinkle(cr, x, 200 + (n == 10 ? 40 : 0), 5, pal::kWhite);
+    if (n == 6 || n == 10) twinkle(cr, x, 200 + (n == 10 ? 22 : 0), 5, pal::kWhite);
     if (n == 8) {
         setRgb(cr, darker(c, 0.2));  // heel
         cairo_rectangle(cr, x - 12, 162, 6, 8);
@@ -298,14 +363,16 @@ void shoes(cairo_t* cr, int n) {
 void cap(cairo_t* cr, int n) {
     const FaceGeom f = dressUpFace();
     const double u = f.halfW, top = f.eyeY + 2.0 * u, brim = f.eyeY + 1.15 * u;
-    const Rgb colours[10] = {pal::kRed, hex(0x3f8fd6), pal::kWhite, pal::kGold, pal::kRed,
-                             hex(0xff8fc4), hex(0xff9fd0), hex(0xe9558f), hex(0xf4e2c8), hex(0xa8683a)};
+    const Rgb colours[10] = {pal::kRed,     hex(0x3f8fd6), pal::kWhite,   pal::kGold,
+                             pal::kRed,     hex(0xff8fc4), hex(0xff9fd0), hex(0xe9558f),
+                             hex(0xf4e2c8), hex(0xa8683a)};
     const Rgb c = colours[(n - 1) % 10];
     switch (n) {
         case 1:
         case 2:  // beanies
             cairo_move_to(cr, kCx - 1.22 * u, brim);
-            cairo_curve_to(cr, kCx - 1.25 * u, top + 0.4 * u, kCx + 1.25 * u, top + 0.4 * u, kCx + 1.22 * u, brim);
+            cairo_curve_to(cr, kCx - 1.25 * u, top + 0.4 * u, kCx + 1.25 * u, top + 0.4 * u,
+                           kCx + 1.22 * u, brim);
             cairo_close_path(cr);
             softShape(cr, c, 1.4, 0.3);
             roundRectPath(cr, kCx - 1.28 * u, brim - 8, 2.56 * u, 16, 7);
@@ -319,7 +386,8 @@ void cap(cairo_t* cr, int n) {
             break;
         case 3:  // earmuffs
             cairo_move_to(cr, kCx - 1.1 * u, f.eyeY - 0.1 * u);
-            cairo_curve_to(cr, kCx - 1.2 * u, top + 0.35 * u, kCx + 1.2 * u, top + 0.35 * u, kCx + 1.1 * u, f.eyeY - 0.1 * u);
+            cairo_curve_to(cr, kCx - 1.2 * u, top + 0.35 * u, kCx + 1.2 * u, top + 0.35 * u,
+                           kCx + 1.1 * u, f.eyeY - 0.1 * u);
             setRgb(cr, hex(0x9b6ddb));
             cairo_set_line_width(cr, 6);
             cairo_stroke(cr);
@@ -336,7 +404,8 @@ void cap(cairo_t* cr, int n) {
                 cairo_line_to(cr, x, y);
             }
             cairo_line_to(cr, kCx + 0.8 * u, brim + 0.3 * u);
-            cairo_curve_to(cr, kCx + 0.3 * u, brim + 0.15 * u, kCx - 0.3 * u, brim + 0.15 * u, kCx - 0.8 * u, brim + 0.3 * u);
+            cairo_curve_to(cr, kCx + 0.3 * u, brim + 0.15 * u, kCx - 0.3 * u, brim + 0.15 * u,
+                           kCx - 0.8 * u, brim + 0.3 * u);
             cairo_close_path(cr);
             softShape(cr, c, 1.2);
             gem(cr, kCx, brim + 0.3 * u + 12, 4, hex(0x7fc8ff), 0.8);
@@ -344,8 +413,10 @@ void cap(cairo_t* cr, int n) {
         }
         case 5:  // Santa hat
             cairo_move_to(cr, kCx - 1.22 * u, brim);
-            cairo_curve_to(cr, kCx - 1.1 * u, top + 0.5 * u, kCx + 0.6 * u, top + 0.8 * u, kCx + 1.5 * u, top - 0.2 * u);
-            cairo_curve_to(cr, kCx + 1.0 * u, top, kCx + 1.1 * u, brim + 0.5 * u, kCx + 1.22 * u, brim);
+            cairo_curve_to(cr, kCx - 1.1 * u, top + 0.5 * u, kCx + 0.6 * u, top + 0.8 * u,
+                           kCx + 1.5 * u, top - 0.2 * u);
+            cairo_curve_to(cr, kCx + 1.0 * u, top, kCx + 1.1 * u, brim + 0.5 * u, kCx + 1.22 * u,
+                           brim);
             cairo_close_path(cr);
             softShape(cr, c, 1.4, 0.3);
             roundRectPath(cr, kCx - 1.3 * u, brim - 9, 2.6 * u, 18, 9);
@@ -363,7 +434,8 @@ void cap(cairo_t* cr, int n) {
             const Rgb fl[4] = {hex(0xff9fd0), pal::kWhite, hex(0xffd37f), hex(0xb99af0)};
             for (int i = 0; i < 7; ++i) {
                 const double a = M_PI * (0.95 - 0.9 * i / 6.0);
-                const double x = kCx + 1.15 * u * std::cos(a), y = f.eyeY + 0.95 * u + 0.95 * u * std::sin(a);
+                const double x = kCx + 1.15 * u * std::cos(a),
+                             y = f.eyeY + 0.95 * u + 0.95 * u * std::sin(a);
                 for (int p = 0; p < 5; ++p) {
                     ellipsePath(cr, x + 5 * std::cos(p * 1.256), y + 5 * std::sin(p * 1.256), 4, 4);
                     softShape(cr, fl[i % 4], 0.8, 0.1);
@@ -375,7 +447,8 @@ void cap(cairo_t* cr, int n) {
         }
         case 8:  // big bow on a headband
             cairo_move_to(cr, kCx - 1.1 * u, f.eyeY + 0.5 * u);
-            cairo_curve_to(cr, kCx - 1.0 * u, top + 0.1 * u, kCx + 1.0 * u, top + 0.1 * u, kCx + 1.1 * u, f.eyeY + 0.5 * u);
+            cairo_curve_to(cr, kCx - 1.0 * u, top + 0.1 * u, kCx + 1.0 * u, top + 0.1 * u,
+                           kCx + 1.1 * u, f.eyeY + 0.5 * u);
             setRgb(cr, c);
             cairo_set_line_width(cr, 6);
             cairo_stroke(cr);
@@ -402,7 +475,8 @@ void cap(cairo_t* cr, int n) {
             break;
         default:  // reindeer antlers on a headband
             cairo_move_to(cr, kCx - 1.1 * u, f.eyeY + 0.4 * u);
-            cairo_curve_to(cr, kCx - 1.0 * u, top + 0.1 * u, kCx + 1.0 * u, top + 0.1 * u, kCx + 1.1 * u, f.eyeY + 0.4 * u);
+            cairo_curve_to(cr, kCx - 1.0 * u, top + 0.1 * u, kCx + 1.0 * u, top + 0.1 * u,
+                           kCx + 1.1 * u, f.eyeY + 0.4 * u);
             setRgb(cr, hex(0x6a4a2a));
             cairo_set_line_width(cr, 5);
             cairo_stroke(cr);
@@ -423,24 +497,25 @@ void cap(cairo_t* cr, int n) {
 }
 
 void scarf(cairo_t* cr, int n) {
-    const Rgb colours[10] = {pal::kRed, hex(0x3f8fd6), hex(0xff9cc4), pal::kWhite, hex(0x3aa66b),
-                             hex(0x9b6ddb), hex(0xffcf4a), hex(0xf4e2c8), hex(0x2c3f8a), hex(0xe86a8a)};
+    const Rgb colours[10] = {pal::kRed,     hex(0x3f8fd6), hex(0xff9cc4), pal::kWhite,
+                             hex(0x3aa66b), hex(0x9b6ddb), hex(0xffcf4a), hex(0xf4e2c8),
+                             hex(0x2c3f8a), hex(0xe86a8a)};
     const Rgb c = colours[(n - 1) % 10], stripe = n % 2 ? pal::kWhite : pal::kGold;
     Rng rng("scarf" + std::to_string(n));
     // the hanging end, then the wrap round the neck over it
-    const double len = 560 + (n % 3) * 30, side = n % 2 ? 1 : -1;
+    const double len = 470 + (n % 3) * 26, side = n % 2 ? 1 : -1;
     auto endPath = [&] {
-        cairo_move_to(cr, kCx + side * 8, 730);
-        cairo_curve_to(cr, kCx + side * 14, 680, kCx + side * 22, 620, kCx + side * 20, len);
-        cairo_line_to(cr, kCx + side * 44, len + 4);
-        cairo_curve_to(cr, kCx + side * 44, 620, kCx + side * 38, 680, kCx + side * 30, 724);
+        cairo_move_to(cr, kCx + side * 10, 628);
+        cairo_curve_to(cr, kCx + side * 16, 590, kCx + side * 24, 530, kCx + side * 22, len);
+        cairo_line_to(cr, kCx + side * 50, len + 4);
+        cairo_curve_to(cr, kCx + side * 50, 530, kCx + side * 44, 590, kCx + side * 36, 622);
         cairo_close_path(cr);
     };
     endPath();
     softShape(cr, c, 1.4, 0.28);
     for (int i = 0; i < 6; ++i) {  // fringe
-        cairo_move_to(cr, kCx + side * (22 + i * 4), len + 2);
-        cairo_line_to(cr, kCx + side * (22 + i * 4), len - 10);
+        cairo_move_to(cr, kCx + side * (24 + i * 5), len + 2);
+        cairo_line_to(cr, kCx + side * (24 + i * 5), len - 12);
     }
     setRgb(cr, darker(c, 0.2));
     cairo_set_line_width(cr, 2);
@@ -449,25 +524,26 @@ void scarf(cairo_t* cr, int n) {
         cairo_save(cr);
         endPath();
         cairo_clip(cr);
-        for (double y = len + 20; y < 700; y += 34) {
-            cairo_rectangle(cr, kCx - 60, y, 120, 8);
+        for (double y = len + 20; y < 600; y += 34) {
+            cairo_rectangle(cr, kCx - 60, y, 120, 9);
             setRgb(cr, stripe, 0.85);
             cairo_fill(cr);
         }
         cairo_restore(cr);
     }
-    roundRectPath(cr, kCx - 40, 712, 80, 34, 16);
+    roundRectPath(cr, kCx - 52, 610, 104, 40, 19);
     softShape(cr, c, 1.4, 0.28);
-    for (double x = kCx - 28; x <= kCx + 28; x += 14) {
-        if (n % 3 == 0) snowflake(cr, x, 729, 5, 1.2, pal::kWhite);
+    for (double x = kCx - 36; x <= kCx + 36; x += 18) {
+        if (n % 3 == 0)
+            snowflake(cr, x, 630, 6, 1.4, pal::kWhite);
         else if (n % 3 == 1) {
-            cairo_move_to(cr, x, 716);
-            cairo_line_to(cr, x + 6, 742);
+            cairo_move_to(cr, x, 614);
+            cairo_line_to(cr, x + 7, 646);
             setRgb(cr, stripe, 0.8);
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
         } else {
-            ellipsePath(cr, x, 729, 3, 3);
+            ellipsePath(cr, x, 630, 3.5, 3.5);
             setRgb(cr, stripe);
             cairo_fill(cr);
         }
@@ -475,10 +551,6 @@ void scarf(cairo_t* cr, int n) {
 }
 
 // ---- thumbnails and tabs -----------------------------------------------------------------------
-
-struct Box {
-    double x0, y0, x1, y1;
-};
 
 void card(cairo_t* cr, double w, double h, Rgb tint) {
     shadow(cr, w / 2, h / 2 - 4, w / 2, h / 2, 0.25);
@@ -517,20 +589,38 @@ std::vector<Category> categories() {
         drawHair(cr, f, hairItem(n));
     };
     return {
-        {"hair", 216, {244, 700, 452, 940}, hex(0xf6d27a), headAnd},
-        {"cap", 121, {290, 790, 406, 950}, hex(0xff9fb0), [](cairo_t* cr, int n) { cap(cr, n); }},
-        {"earring", 163, {332, 770, 364, 808}, hex(0xc9b2f5),
+        {"hair", 216, {198, 570, 498, 1010}, hex(0xf6d27a), headAnd},
+        {"cap", 121, {236, 850, 460, 1020}, hex(0xff9fb0), [](cairo_t* cr, int n) { cap(cr, n); }},
+        {"earring",
+         163,
+         {f.cx - 18, f.lobeY - 28, f.cx + 18, f.lobeY + 10},
+         hex(0xc9b2f5),
          [f](cairo_t* cr, int n) {
              FaceGeom e = f;
              e.halfW = 10;
              drawEarrings(cr, e, n, 0.36);
          },
          5},  // hearts on hooks: item 1 is a pair of studs, two dots on a tab
-        {"necklash", 137, {322, 690, 370, 754}, hex(0x9fd8f5),
+        {"necklash",
+         137,
+         {310, 568, 386, 640},
+         hex(0x9fd8f5),
          [](cairo_t* cr, int n) { drawNecklace(cr, dressUpNeck(), n); }},
-        {"shoes", 216, {290, 150, 410, 280}, hex(0xffd37f), [](cairo_t* cr, int n) { shoes(cr, n); }},
-        {"dress", 316, {190, 180, 506, 760}, hex(0xffb6d2), [](cairo_t* cr, int n) { dress(cr, n); }},
-        {"skaf", 295, {300, 530, 396, 760}, hex(0xa8e0c8), [](cairo_t* cr, int n) { scarf(cr, n); }},
+        {"shoes",
+         216,
+         {262, 150, 434, 270},
+         hex(0xffd37f),
+         [](cairo_t* cr, int n) { shoes(cr, n); }},
+        {"dress",
+         316,
+         {172, 170, 524, 660},
+         hex(0xffb6d2),
+         [](cairo_t* cr, int n) { dress(cr, n); }},
+        {"skaf",
+         295,
+         {288, 460, 408, 656},
+         hex(0xa8e0c8),
+         [](cairo_t* cr, int n) { scarf(cr, n); }},
     };
 }
 
@@ -594,59 +684,77 @@ void background(cairo_t* cr) {
 
 void addDressUpPictures(PictureList& out) {
     const FaceGeom f = dressUpFace();
+    const NeckGeom neck = dressUpNeck();
+    const double k = f.k();
+    // What each kind of picture covers, in screen space.
+    const Box bodyBox{kCx - 140, kSole - 4, kCx + 140, f.eyeY + 1.93 * f.halfW + 4};
+    const Box eyes{f.cx - f.eyeDx - 2 * f.eyeRx, f.eyeY - 2 * f.eyeRy, f.cx + f.eyeDx + 2 * f.eyeRx,
+                   f.eyeY + 3.2 * f.eyeRy};
+    const Box brows{f.cx - f.eyeDx - 1.6 * f.eyeRx, f.browY - 14, f.cx + f.eyeDx + 1.6 * f.eyeRx,
+                    f.browY + 22};
+    const Box lips{f.cx - 26, f.lipsY - 14, f.cx + 26, f.lipsY + 14};
+    const Box cheeks{f.cx - f.eyeDx - 60 * k, f.eyeY - 122 * k, f.cx + f.eyeDx + 60 * k,
+                     f.eyeY - 54 * k};
+    const Box hairBox{kCx - 150, 540, kCx + 150, 1010};
+    const Box capBox{kCx - 140, 728, kCx + 140, 1012};
+    const Box ears{f.cx - f.halfW - 16, f.lobeY - 40, f.cx + f.halfW + 16, f.lobeY + 12};
+    const Box chest{neck.cx - neck.halfW - 14, 560, neck.cx + neck.halfW + 14, neck.endY + 10};
+    const Box feet{kCx - 90, 155, kCx + 90, 268};
+    const Box dressBox{kCx - 178, 175, kCx + 178, 660};
+    const Box scarfBox{kCx - 60, 455, kCx + 60, 656};
     addJob(out, "dressup-bg.png", 768, 1024, [](Canvas& c) {
         c.placeAt(384, 512);
         background(c.cr());
     });
     for (int g = 1; g <= 3; ++g) {
-        // tall enough for the crown of the head (y 947 at the top), which the hair covers
-        overlay(out, num("dressup_body_char_%d.png", g), 400, 980, 359, 457,
+        overlay(out, num("dressup_body_char_%d.png", g), 359, 457, bodyBox,
                 [g](cairo_t* cr) { body(cr, g); });
-        overlay(out, num("dressup_char_%d_eyeball.png", g), 70, 24, 348, 820,
+        overlay(out, num("dressup_char_%d_eyeball.png", g), 348, 820, eyes,
                 [f](cairo_t* cr) { drawIrises(cr, f, kIris); });
-        overlay(out, num("dressup_char_%d_eyebrow.png", g), 80, 24, 348, 836,
+        overlay(out, num("dressup_char_%d_eyebrow.png", g), 348, 836, brows,
                 [f, g](cairo_t* cr) { drawBrows(cr, f, girlLook(g).brow, 0); });
-        overlay(out, num("dressup_char_%d_hair.png", g), 200, 260, 346.061, 811.508,
+        overlay(out, num("dressup_char_%d_hair.png", g), 346.061, 811.508, hairBox,
                 [f, g](cairo_t* cr) { drawHair(cr, f, defaultHair(g)); });
-        overlay(out, num("dressup_char_%d_lips.png", g), 36, 20, 348, 778,
+        overlay(out, num("dressup_char_%d_lips.png", g), 348, 778, lips,
                 [f, g](cairo_t* cr) { drawLips(cr, f, girlLook(g).lips, 0); });
     }
-    overlay(out, "dressup_char_1_eyewhite.png", 80, 26, 348, 819, [f](cairo_t* cr) { drawEyeWhites(cr, f); });
-    overlay(out, "character_default_dress.png", 360, 640, 339.07, 432.13, [](cairo_t* cr) { dress(cr, 0); });
+    overlay(out, "dressup_char_1_eyewhite.png", 348, 819, eyes,
+            [f](cairo_t* cr) { drawEyeWhites(cr, f); });
+    overlay(out, "character_default_dress.png", 339.07, 432.13, dressBox,
+            [](cairo_t* cr) { dress(cr, 0); });
     for (int n = 1; n <= 10; ++n) {
-        overlay(out, num("dressup_blush_use_%d.png", n), 110, 40, 347.06, 790.54,
+        overlay(out, num("dressup_blush_use_%d.png", n), 347.06, 790.54, cheeks,
                 [f, n](cairo_t* cr) { drawBlush(cr, f, blushColour(n), n); });
-        overlay(out, num("dressup_eyeshadow_use_%d.png", n), 80, 30, 346.06, 823.49,
+        overlay(out, num("dressup_eyeshadow_use_%d.png", n), 346.06, 823.49, eyes,
                 [f, n](cairo_t* cr) { drawEyeShadow(cr, f, shadowColour(n), n); });
-        overlay(out, num("dressup_eyelash_use_%d.png", n), 90, 34, 347.06, 824.49,
+        overlay(out, num("dressup_eyelash_use_%d.png", n), 347.06, 824.49, eyes,
                 [f, n](cairo_t* cr) { drawLashes(cr, f, n); });
-        overlay(out, num("dressup_eyebrow_use_%d.png", n), 80, 24, 348, 836,
+        overlay(out, num("dressup_eyebrow_use_%d.png", n), 348, 836, brows,
                 [f, n](cairo_t* cr) { drawBrows(cr, f, browColour(n), n); });
-        overlay(out, num("dressup_eyeball_use_%d.png", n), 70, 24, 348, 820,
+        overlay(out, num("dressup_eyeball_use_%d.png", n), 348, 820, eyes,
                 [f, n](cairo_t* cr) { drawIrises(cr, f, irisColour(n), n); });
-        overlay(out, num("dressup_lips_use_%d.png", n), 36, 20, 348, 778,
+        overlay(out, num("dressup_lips_use_%d.png", n), 348, 778, lips,
                 [f, n](cairo_t* cr) { drawLips(cr, f, lipColour(n), n); });
-        overlay(out, num("dressup_use_hair_%d.png", n), 200, 260, 346.061, 811.508,
+        overlay(out, num("dressup_use_hair_%d.png", n), 346.061, 811.508, hairBox,
                 [f, n](cairo_t* cr) { drawHair(cr, f, hairItem(n)); });
-        overlay(out, num("dressup_use_cap_%d.png", n), 170, 170, 357.04, 872.41,
+        overlay(out, num("dressup_use_cap_%d.png", n), 357.04, 872.41, capBox,
                 [n](cairo_t* cr) { cap(cr, n); });
-        overlay(out, num("dressup_use_earring_%d.png", n), 120, 56, 347, 782,
+        overlay(out, num("dressup_use_earring_%d.png", n), 347, 782, ears,
                 [f, n](cairo_t* cr) { drawEarrings(cr, f, n); });
-        overlay(out, num("dressup_use_necklash_%d.png", n), 90, 70, 346, 719,
-                [n](cairo_t* cr) { drawNecklace(cr, dressUpNeck(), n); });
-        // tall boots reach y 276 with their fur, so the picture runs from 80 to 280
-        overlay(out, num("dressup_use_shoes_%d.png", n), 200, 200, 378, 180.54,
+        overlay(out, num("dressup_use_necklash_%d.png", n), 346, 719, chest,
+                [neck, n](cairo_t* cr) { drawNecklace(cr, neck, n); });
+        overlay(out, num("dressup_use_shoes_%d.png", n), 378, 180.54, feet,
                 [n](cairo_t* cr) { shoes(cr, n); });
-        overlay(out, num("dressup_use_dress_%d.png", n), 360, 640, 339.07, 432.13,
+        overlay(out, num("dressup_use_dress_%d.png", n), 339.07, 432.13, dressBox,
                 [n](cairo_t* cr) { dress(cr, n); });
-        overlay(out, num("dressup_use_skaf_%d.png", n), 180, 250, 366.02, 630.8,
+        overlay(out, num("dressup_use_skaf_%d.png", n), 366.02, 630.8, scarfBox,
                 [n](cairo_t* cr) { scarf(cr, n); });
     }
     int c = 1;
     for (const Category& cat : categories()) {
         for (int n = 1; n <= 10; ++n)
-            addJob(out, "dressup_thumb_" + std::string(cat.key) + num("_%d.png", n), 150, cat.thumbH,
-                   [cat, n](Canvas& cv) {
+            addJob(out, "dressup_thumb_" + std::string(cat.key) + num("_%d.png", n), 150,
+                   cat.thumbH, [cat, n](Canvas& cv) {
                        cv.local();
                        card(cv.cr(), 150, cat.thumbH, cat.tint);
                        fitted(cv.cr(), 150, cat.thumbH, cat.box, 16,
@@ -655,8 +763,7 @@ void addDressUpPictures(PictureList& out) {
         addJob(out, num("panel_image_%d.png", c), 130, 108, [cat](Canvas& cv) {
             cv.local();
             card(cv.cr(), 130, 108, darker(cat.tint, 0.1));
-            fitted(cv.cr(), 130, 108, cat.box, 14,
-                   [&](cairo_t* cr) { cat.draw(cr, cat.tabItem); });
+            fitted(cv.cr(), 130, 108, cat.box, 14, [&](cairo_t* cr) { cat.draw(cr, cat.tabItem); });
         });
         ++c;
     }

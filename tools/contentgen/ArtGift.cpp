@@ -2,10 +2,10 @@
 // decoration, the previews of every step, the tool bar and the room. Box parts are drawn in screen
 // space on canvases centred where the scene places them ((384, 370) for box, ribbon and texture,
 // (374, 430) for the third decoration, (422, 422) for the fifth).
+#include <cmath>
+
 #include "tools/contentgen/Hair.h"
 #include "tools/contentgen/Style.h"
-
-#include <cmath>
 
 namespace gen {
 
@@ -30,10 +30,8 @@ struct BoxShape {
 
 BoxShape boxShape(int b) {
     static const BoxShape s[5] = {
-        {200, 470, 150, 530, 165, hex(0xe23b4e), 0},
-        {190, 520, 112, 575, 124, hex(0x3aa66b), 0},
-        {210, 420, 186, 470, 198, hex(0x3f8fd6), 0},
-        {205, 455, 150, 505, 160, hex(0x9b6ddb), 1},
+        {200, 470, 150, 530, 165, hex(0xe23b4e), 0}, {190, 520, 112, 575, 124, hex(0x3aa66b), 0},
+        {210, 420, 186, 470, 198, hex(0x3f8fd6), 0}, {205, 455, 150, 505, 160, hex(0x9b6ddb), 1},
         {190, 500, 170, 540, 150, hex(0xff7fb0), 2},
     };
     return s[(b - 1) % 5];
@@ -93,59 +91,130 @@ void clipToBox(cairo_t* cr, const BoxShape& s) {
 }
 
 Rgb ribbonColour(int j) {
-    static const Rgb c[5] = {hex(0xffcf4a), hex(0xe23b4e), hex(0xf4f8ff), hex(0x3f8fd6), hex(0x9b6ddb)};
+    static const Rgb c[5] = {hex(0xffcf4a), hex(0xe23b4e), hex(0xf4f8ff), hex(0x3f8fd6),
+                             hex(0x9b6ddb)};
     return c[(j - 1) % 5];
 }
 
-void bow(cairo_t* cr, double x, double y, double size, Rgb c, int j) {
-    for (int side : {-1, 1}) {
-        cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + side * size * 0.3, y + size * 0.75, x + side * size, y + size * 0.6,
-                       x + side * size * 0.85, y + size * 0.05);
-        cairo_curve_to(cr, x + side * size * 0.75, y - size * 0.3, x + side * size * 0.3, y - size * 0.25, x, y);
-        softShape(cr, c, 3, 0.3);
-        cairo_move_to(cr, x, y);  // tails
-        cairo_curve_to(cr, x + side * size * 0.2, y - size * 0.4, x + side * size * 0.35,
-                       y - size * 0.7, x + side * size * 0.5, y - size * 0.9);
-        cairo_line_to(cr, x + side * size * 0.3, y - size * 0.85);
-        cairo_close_path(cr);
-        softShape(cr, darker(c, 0.05), 2.5, 0.3);
+// Satin: a sheen that runs along the ribbon, dark where it folds at its edges and brightest down
+// its middle. The gradient goes across the ribbon, from (ax, ay) to (bx, by).
+void satinFill(cairo_t* cr, double ax, double ay, double bx, double by, Rgb c) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(ax, ay, bx, by);
+    const std::pair<double, Rgb> stops[] = {{0, darker(c, 0.35)},     {0.14, c},
+                                            {0.4, lighter(c, 0.5)},   {0.5, lighter(c, 0.3)},
+                                            {0.62, lighter(c, 0.12)}, {0.86, darker(c, 0.08)},
+                                            {1, darker(c, 0.4)}};
+    for (const auto& [t, k] : stops) cairo_pattern_add_color_stop_rgb(p, t, k.r, k.g, k.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    setRgb(cr, darker(c, 0.5), 0.9);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+}
+
+// A straight satin band around the box, centred on x (vertical) or y (horizontal), half width w.
+void satinBand(cairo_t* cr, double at, double w, bool vertical, Rgb c) {
+    if (vertical) {
+        cairo_rectangle(cr, at - w, 0, 2 * w, 1024);
+        satinFill(cr, at - w, 0, at + w, 0, c);
+    } else {
+        cairo_rectangle(cr, 0, at - w, 768, 2 * w);
+        satinFill(cr, 0, at + w, 0, at - w, c);
     }
-    ellipsePath(cr, x, y, size * 0.2, size * 0.18);
-    softShape(cr, c, 3, 0.3);
+    // the woven edges, a hair inside each fold
+    for (double e : {-w + 3.5, w - 3.5}) {
+        if (vertical) {
+            cairo_move_to(cr, at + e, 0);
+            cairo_line_to(cr, at + e, 1024);
+        } else {
+            cairo_move_to(cr, 0, at + e);
+            cairo_line_to(cr, 768, at + e);
+        }
+    }
+    setRgb(cr, lighter(c, 0.4), 0.55);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// A satin bow knotted at (x, y): two loops with their insides in shade and a crease, two tails
+// with notched ends, and a round knot.
+void bow(cairo_t* cr, double x, double y, double size, Rgb c, int j) {
+    const double line = std::max(1.0, size / 30);
+    for (int side : {-1, 1}) {  // tails, behind the loops
+        const double w = size * 0.13, ex = x + side * size * 0.58, ey = y - size * 0.95;
+        cairo_move_to(cr, x - side * w * 0.3, y - size * 0.05);
+        cairo_curve_to(cr, x + side * size * 0.1, y - size * 0.45, ex - side * w * 1.6,
+                       ey + size * 0.2, ex - side * w, ey);
+        cairo_line_to(cr, ex, ey + size * 0.12);  // the notch
+        cairo_line_to(cr, ex + side * w, ey + size * 0.02);
+        cairo_curve_to(cr, ex + side * w * 0.2, ey + size * 0.3, x + side * size * 0.3,
+                       y - size * 0.35, x + side * w * 1.6, y - size * 0.02);
+        cairo_close_path(cr);
+        satinFill(cr, x, y, x + side * size * 0.35, y - size * 0.2, darker(c, 0.06));
+    }
+    for (int side : {-1, 1}) {
+        auto loop = [&](double k) {
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + side * size * 0.3 * k, y + size * 0.75 * k, x + side * size * k,
+                           y + size * 0.62 * k, x + side * size * 0.88 * k, y + size * 0.06 * k);
+            cairo_curve_to(cr, x + side * size * 0.78 * k, y - size * 0.32 * k,
+                           x + side * size * 0.3 * k, y - size * 0.26 * k, x, y);
+            cairo_close_path(cr);
+        };
+        loop(1);
+        satinFill(cr, x + side * size * 0.5, y + size * 0.5, x + side * size * 0.5, y - size * 0.25,
+                  c);
+        loop(0.55);  // the inside of the loop, in its own shade
+        cairo_pattern_t* in = cairo_pattern_create_linear(x, y, x + side * size * 0.5, y);
+        const Rgb d = darker(c, 0.4);
+        cairo_pattern_add_color_stop_rgba(in, 0, d.r, d.g, d.b, 0.75);
+        cairo_pattern_add_color_stop_rgba(in, 1, d.r, d.g, d.b, 0.1);
+        cairo_set_source(cr, in);
+        cairo_fill(cr);
+        cairo_pattern_destroy(in);
+        cairo_move_to(cr, x + side * size * 0.12, y + size * 0.04);  // crease
+        cairo_curve_to(cr, x + side * size * 0.4, y + size * 0.22, x + side * size * 0.62,
+                       y + size * 0.22, x + side * size * 0.8, y + size * 0.12);
+        setRgb(cr, darker(c, 0.35), 0.5);
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+        shine(cr, x + side * size * 0.58, y + size * 0.42, size * 0.16, size * 0.06, 0.6);
+    }
+    roundRectPath(cr, x - size * 0.15, y - size * 0.17, size * 0.3, size * 0.34, size * 0.1);
+    satinFill(cr, x - size * 0.15, y, x + size * 0.15, y, c);
     if (j == 5) {
-        for (int k = 0; k < 3; ++k) twinkle(cr, x - size * 0.6 + k * size * 0.6, y + size * 0.5, 7, pal::kWhite);
+        for (int k = 0; k < 3; ++k)
+            twinkle(cr, x - size * 0.6 + k * size * 0.6, y + size * 0.5, 7, pal::kWhite);
     }
 }
 
 void ribbon(cairo_t* cr, int b, int j) {
     const BoxShape s = boxShape(b);
     const Rgb c = ribbonColour(j);
-    const double band = j == 2 ? 16 : 22;
+    const double band = j == 2 ? 12 : 22;
+    const std::vector<double> offsets =
+        j == 2 ? std::vector<double>{-18, 18} : std::vector<double>{0};
+    const double mid = (s.bodyY0 + s.bodyY1) / 2;
     cairo_save(cr);
     clipToBox(cr, s);
-    auto bands = [&](double off) {
-        cairo_rectangle(cr, kBx - band + off, 0, 2 * band, 1024);
-        if (s.kind == 0) cairo_rectangle(cr, 0, (s.bodyY0 + s.bodyY1) / 2 - band, 768, 2 * band);
-    };
-    if (j == 2) {
-        bands(-22);
-        bands(22);
-    } else {
-        bands(0);
-    }
-    softShape(cr, c, 2.5, 0.25);
-    if (j == 3 || j == 4) {  // dots or stripes on the ribbon
-        for (double y = s.bodyY0; y < s.lidY1; y += 18) {
-            if (j == 3) {
-                ellipsePath(cr, kBx, y, 5, 5);
-                setRgb(cr, hex(0xe23b4e), 0.9);
-            } else {
-                cairo_rectangle(cr, kBx - band, y, 2 * band, 6);
-                setRgb(cr, pal::kWhite, 0.8);
+    if (s.kind == 0)  // round the sides too, under the band that runs over the lid
+        for (double off : offsets) satinBand(cr, mid + off, band, false, c);
+    for (double off : offsets) satinBand(cr, kBx + off, band, true, c);
+    if (j == 3) {  // polka dots, woven into the ribbon
+        for (double y = s.bodyY0 + 6; y < s.lidY1; y += 16)
+            for (double dx : {-9.0, 9.0}) {
+                ellipsePath(cr,
+                            kBx + dx + (static_cast<int>(y) / 16 % 2 ? 0 : 9 * (dx < 0 ? 1 : -1)),
+                            y, 3.2, 3.2);
+                setRgb(cr, hex(0xe23b4e), 0.85);
+                cairo_fill(cr);
             }
-            cairo_fill(cr);
-        }
+    } else if (j == 4) {  // a fine white line down the middle
+        cairo_rectangle(cr, kBx - 2.5, 0, 5, 1024);
+        if (s.kind == 0) cairo_rectangle(cr, 0, mid - 2.5, 768, 5);
+        setRgb(cr, pal::kWhite, 0.75);
+        cairo_fill(cr);
     }
     cairo_restore(cr);
     const double top = s.kind == 1 ? s.lidY1 + 8 : s.kind == 2 ? s.lidY1 - 22 : s.lidY1;
@@ -161,7 +230,9 @@ void texture(cairo_t* cr, int b, int j) {
     for (double y = s.bodyY0 - 40; y < s.lidY1 + 40; y += 44)
         for (double x = kBx - 220 + (static_cast<int>(y) / 44 % 2) * 22; x < kBx + 220; x += 44) {
             switch (j) {
-                case 1: snowflake(cr, x, y, 11, 2.4, ink, 0.75); break;
+                case 1:
+                    snowflake(cr, x, y, 11, 2.4, ink, 0.75);
+                    break;
                 case 2:
                     ellipsePath(cr, x, y, 8, 8);
                     setRgb(cr, ink, 0.65);
@@ -225,7 +296,8 @@ void ornamentShape(cairo_t* cr, double x, double y, int j) {
             for (int side : {-1, 1}) {
                 cairo_move_to(cr, x + side * 28, y - 40);
                 cairo_line_to(cr, x - side * 14, y + 24);
-                cairo_curve_to(cr, x - side * 22, y + 44, x - side * 44, y + 42, x - side * 44, y + 24);
+                cairo_curve_to(cr, x - side * 22, y + 44, x - side * 44, y + 42, x - side * 44,
+                               y + 24);
                 setRgb(cr, pal::kWhite);
                 cairo_set_line_width(cr, 14);
                 cairo_stroke_preserve(cr);
@@ -244,7 +316,8 @@ void ornamentShape(cairo_t* cr, double x, double y, int j) {
             softShape(cr, hex(0xb77a4e), 2);
             for (int side : {-1, 1}) {
                 cairo_move_to(cr, x + side * 12, y + 18);
-                cairo_curve_to(cr, x + side * 18, y + 34, x + side * 30, y + 38, x + side * 34, y + 32);
+                cairo_curve_to(cr, x + side * 18, y + 34, x + side * 30, y + 38, x + side * 34,
+                               y + 32);
                 cairo_move_to(cr, x + side * 20, y + 30);
                 cairo_line_to(cr, x + side * 18, y + 40);
                 setRgb(cr, hex(0x6a4a2a));
@@ -376,12 +449,17 @@ void tool(cairo_t* cr, int t, double w, double h) {
             roundRectPath(cr, cx - 28, cy + 12, 56, 12, 4);
             softShape(cr, lighter(pal::kRed, 0.15), 2);
             break;
-        case 2: bow(cr, cx, cy, 28, pal::kGold, 1); break;
-        case 3: ornament(cr, cx, cy, 3); break;
+        case 2:
+            bow(cr, cx, cy, 28, pal::kGold, 1);
+            break;
+        case 3:
+            ornament(cr, cx, cy, 3);
+            break;
         case 4:
             roundRectPath(cr, cx - 26, cy - 26, 52, 52, 8);
             softShape(cr, hex(0x9b6ddb), 2);
-            for (int i = 0; i < 4; ++i) snowflake(cr, cx - 12 + (i % 2) * 24, cy - 12 + (i / 2) * 24, 8, 2, pal::kWhite);
+            for (int i = 0; i < 4; ++i)
+                snowflake(cr, cx - 12 + (i % 2) * 24, cy - 12 + (i / 2) * 24, 8, 2, pal::kWhite);
             break;
         default: {
             cairo_save(cr);
@@ -569,7 +647,8 @@ void addGiftPictures(PictureList& out) {
             cairo_save(cr);
             roundRectPath(cr, 10, 22, kThumbW - 20, kThumbH - 44, 12);
             cairo_clip(cr);
-            fitted(cr, kThumbW, kThumbH, 270, 290, 500, 520, [j](cairo_t* c2) { texture(c2, 1, j); });
+            fitted(cr, kThumbW, kThumbH, 270, 290, 500, 520,
+                   [j](cairo_t* c2) { texture(c2, 1, j); });
             cairo_restore(cr);
         });
         local(num("Gift_Thumb_5_0_%d.png", j), kThumbW, kThumbH,
@@ -584,9 +663,9 @@ void addGiftPictures(PictureList& out) {
                 const double half = std::max(s.bodyHalf, s.lidHalf) + 8;
                 fitted(cr, kThumbW, kThumbH, kBx - half, s.bodyY0 - 12, kBx + half, s.lidY1 + 72,
                        [b, j](cairo_t* c2) {
-                    box(c2, b);
-                    ribbon(c2, b, j);
-                });
+                           box(c2, b);
+                           ribbon(c2, b, j);
+                       });
             });
         }
     }

@@ -1,8 +1,8 @@
 // The title screen, the activity hub and the settings overlay: night sky, moon, reindeer, the
 // hanging title board, round buttons and the four activity tiles.
-#include "tools/contentgen/Style.h"
-
 #include <cmath>
+
+#include "tools/contentgen/Style.h"
 
 namespace gen {
 
@@ -37,8 +37,8 @@ void nightBackground(Canvas& c) {
     sparkles(cr, rng, 14, 20, 520, 748, 1000, 5, 10, pal::kWhite, 0.9);
     // far mountains
     cairo_move_to(cr, 0, 300);
-    const double peaks[][2] = {{0, 430}, {90, 520}, {190, 440}, {300, 560}, {420, 450},
-                               {520, 540}, {640, 440}, {768, 510}};
+    const double peaks[][2] = {{0, 430},   {90, 520},  {190, 440}, {300, 560},
+                               {420, 450}, {520, 540}, {640, 440}, {768, 510}};
     for (auto& p : peaks) cairo_line_to(cr, p[0], p[1]);
     cairo_line_to(cr, 768, 300);
     cairo_close_path(cr);
@@ -84,6 +84,130 @@ void nightBackground(Canvas& c) {
     sparkles(cr, rng, 22, 0, 10, 768, 280, 2, 5, pal::kWhite, 0.9);
 }
 
+// ---- the game's name ---------------------------------------------------------------------------
+
+// Letters drawn as pen strokes (centre lines in em units, baseline at 0, x-height 1), so the name
+// looks the same on every machine without a font.
+struct Glyph {
+    double width;
+    std::vector<std::pair<std::vector<Pt>, bool>> strokes;  // points, closed
+};
+
+std::vector<Pt> ring(double cx, double cy, double rx, double ry) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 12; ++i)
+        pts.push_back({cx + rx * std::cos(i * M_PI / 6), cy + ry * std::sin(i * M_PI / 6)});
+    return pts;
+}
+
+const std::vector<Glyph>& frostella() {
+    static const std::vector<Glyph> g = {
+        {0.8,
+         {{{{0, 0}, {0.01, 0.75}, {0, 1.45}}, false},
+          {{{0, 1.45}, {0.4, 1.48}, {0.8, 1.56}}, false},
+          {{{0, 0.8}, {0.58, 0.82}}, false}}},
+        {0.62, {{{{0, 0}, {0, 1}}, false}, {{{0, 0.55}, {0.22, 0.92}, {0.6, 1.0}}, false}}},
+        {0.92, {{ring(0.46, 0.5, 0.46, 0.5), true}}},
+        {0.8,
+         {{{{0.72, 0.86},
+            {0.42, 1.0},
+            {0.1, 0.84},
+            {0.16, 0.58},
+            {0.46, 0.5},
+            {0.74, 0.38},
+            {0.7, 0.1},
+            {0.38, 0.0},
+            {0.04, 0.16}},
+           false}}},
+        {0.66,
+         {{{{0.25, 1.38}, {0.25, 0.6}, {0.27, 0.16}, {0.45, 0.0}, {0.66, 0.1}}, false},
+          {{{0, 1.0}, {0.6, 1.0}}, false}}},
+        {0.9,
+         {{{{0.06, 0.5},
+            {0.86, 0.52},
+            {0.8, 0.86},
+            {0.45, 1.0},
+            {0.1, 0.82},
+            {0.04, 0.45},
+            {0.16, 0.12},
+            {0.47, 0.0},
+            {0.82, 0.14}},
+           false}}},
+        {0.5, {{{{0.12, 1.55}, {0.12, 0.7}, {0.14, 0.16}, {0.3, 0.0}, {0.48, 0.08}}, false}}},
+        {0.5, {{{{0.12, 1.55}, {0.12, 0.7}, {0.14, 0.16}, {0.3, 0.0}, {0.48, 0.08}}, false}}},
+        {1.0,
+         {{ring(0.42, 0.5, 0.41, 0.5), true},
+          {{{0.86, 1.0}, {0.86, 0.4}, {0.88, 0.08}, {1.0, 0.0}}, false}}},
+    };
+    return g;
+}
+
+// "Frostella" centred on x, its baseline at y (y up), em points tall to the x-height: icy letters
+// with a white rim and a dark outline, each a little tilted and bobbing for a friendly bounce.
+void gameName(cairo_t* cr, double x, double y, double em) {
+    const auto& glyphs = frostella();
+    const double gap = 0.2, pen = 0.27 * em;
+    double width = -gap;
+    for (const Glyph& gl : glyphs) width += gl.width + gap;
+    auto eachLetter = [&](const std::function<void()>& paint) {
+        double at = x - width * em / 2;
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const Glyph& gl = glyphs[i];
+            cairo_save(cr);
+            cairo_translate(cr, at + gl.width * em / 2, y + (i % 2 ? -4 : 4));
+            cairo_rotate(cr, (i % 2 ? 1 : -1) * 0.05);
+            cairo_translate(cr, -gl.width * em / 2, 0);
+            cairo_new_path(cr);
+            for (const auto& [pts, closed] : gl.strokes) {
+                std::vector<Pt> p;
+                for (const Pt& q : pts) p.push_back({q.x * em, q.y * em});
+                if (closed)
+                    smoothClosedPath(cr, p);
+                else
+                    smoothOpenPath(cr, p);
+            }
+            cairo_restore(cr);
+            paint();
+            at += (gl.width + gap) * em;
+        }
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    shadow(cr, x, y + 0.2 * em, width * em * 0.55, em * 0.9, 0.25);
+    // each pass over every letter, so no letter's outline covers its neighbour's face
+    eachLetter([&] {
+        setRgb(cr, pal::kOutline);
+        cairo_set_line_width(cr, pen + 11);
+        cairo_stroke(cr);
+    });
+    eachLetter([&] {
+        setRgb(cr, pal::kWhite);
+        cairo_set_line_width(cr, pen + 5);
+        cairo_stroke(cr);
+    });
+    cairo_pattern_t* ice = cairo_pattern_create_linear(0, y + 1.6 * em, 0, y - 0.1 * em);
+    cairo_pattern_add_color_stop_rgb(ice, 0, 0.80, 0.95, 1.0);
+    cairo_pattern_add_color_stop_rgb(ice, 0.55, 0.45, 0.76, 0.98);
+    cairo_pattern_add_color_stop_rgb(ice, 1, 0.25, 0.52, 0.88);
+    eachLetter([&] {
+        cairo_set_source(cr, ice);
+        cairo_set_line_width(cr, pen);
+        cairo_stroke(cr);
+    });
+    cairo_pattern_destroy(ice);
+    eachLetter([&] {  // a soft gleam along the upper left of each stroke
+        cairo_save(cr);
+        cairo_translate(cr, -pen * 0.18, pen * 0.2);
+        setRgb(cr, pal::kWhite, 0.45);
+        cairo_set_line_width(cr, pen * 0.25);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    });
+    Rng rng("game name");
+    sparkles(cr, rng, 5, x - width * em / 2, y - 0.2 * em, x + width * em / 2, y + 1.5 * em, 4, 8,
+             pal::kWhite, 0.95);
+}
+
 void titleBoard(Canvas& c) {
     cairo_t* cr = c.cr();
     c.local();
@@ -102,35 +226,13 @@ void titleBoard(Canvas& c) {
         snowflake(cr, x, y0 + 36, 7, 1.6, pal::kWhite, 0.8);
         snowflake(cr, x, y1 - 36, 7, 1.6, pal::kWhite, 0.8);
     }
-    // centre emblem: a big glowing snowflake with a little crown, hearts at its sides
-    glow(cr, 477, 160, 95, pal::kWhite, 0.7);
-    snowflake(cr, 477, 160, 62, 9, hex(0x6aa8e8));
-    snowflake(cr, 477, 160, 62, 5, pal::kWhite);
-    cairo_move_to(cr, 447, 214);
-    cairo_line_to(cr, 443, 244);
-    cairo_line_to(cr, 460, 230);
-    cairo_line_to(cr, 477, 250);
-    cairo_line_to(cr, 494, 230);
-    cairo_line_to(cr, 511, 244);
-    cairo_line_to(cr, 507, 214);
-    cairo_close_path(cr);
-    softShape(cr, pal::kGold, 2.5);
-    for (double x : {455.0, 477.0, 499.0}) {
-        ellipsePath(cr, x, 222, 4, 4);
-        setRgb(cr, pal::kRose);
-        cairo_fill(cr);
-    }
     for (double side : {-1.0, 1.0}) {
-        heartPath(cr, 477 + side * 150, 160, 58);
-        softShape(cr, pal::kPink, 3);
-        shine(cr, 477 + side * 150 - 10, 172, 10, 6);
-        heartPath(cr, 477 + side * 245, 168, 34);
-        softShape(cr, pal::kLilac, 2.5);
         cairo_save(cr);
         starPath(cr, 477 + side * 290, 140, 20, 9, 5, side * 12);
         softShape(cr, pal::kGold, 2.5);
         cairo_restore(cr);
     }
+    gameName(cr, 477, 108, 62);
     sparkles(cr, rng, 10, x0 + 40, y0 + 40, x1 - 40, y1 - 40, 4, 8, pal::kWhite, 0.9);
     // holly in the top corners
     for (double side : {-1.0, 1.0}) {
@@ -188,11 +290,10 @@ void moon(Canvas& c) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     const double craters[][3] = {{-30, 22, 15}, {18, 34, 10}, {28, -18, 18},
-                                 {-20, -34, 9},  {-44, -6, 7}, {46, 10, 6}};
+                                 {-20, -34, 9}, {-44, -6, 7}, {46, 10, 6}};
     for (auto& k : craters) {
         ellipsePath(cr, cx + k[0], cy + k[1], k[2], k[2] * 0.9);
-        radialFill(cr, cx + k[0] + 3, cy + k[1] - 3, k[2], hex(0xe3c677), 0.9, hex(0xf2dc95),
-                   0.6);
+        radialFill(cr, cx + k[0] + 3, cy + k[1] - 3, k[2], hex(0xe3c677), 0.9, hex(0xf2dc95), 0.6);
     }
     shine(cr, cx - 30, cy + 40, 30, 16, 0.5);
 }
@@ -204,26 +305,32 @@ void deerShadow(Canvas& c) {
     // moonlit rim, so it reads against the night sky. Drawn opaque into a group and painted once,
     // so overlapping parts leave no seams.
     const Rgb ink = hex(0x16204a), rim = hex(0xc8dcff);
-    const double legs[][4] = {{36, -10, 74, -38}, {28, -12, 60, -46},
-                              {-36, -8, -82, -30}, {-42, -6, -90, -16}};
+    const double legs[][4] = {
+        {36, -10, 74, -38}, {28, -12, 60, -46}, {-36, -8, -82, -30}, {-42, -6, -90, -16}};
     // Every part, widened by pad on all sides (pad 0: the silhouette itself).
     auto shapes = [&](double pad, Rgb colour, double alpha) {
         setRgb(cr, colour, alpha);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         ellipsePath(cr, 0, 0, 52, 20);  // body
-        smoothClosedPath(cr, {{34, 8}, {52, 30}, {62, 46}, {74, 50}, {80, 44}, {66, 34},
-                              {54, 14}, {44, -6}});  // neck and head
-        ellipsePath(cr, 77, 44, 13, 8);              // muzzle
-        ellipsePath(cr, -52, 10, 10, 6);             // tail
+        smoothClosedPath(cr, {{34, 8},
+                              {52, 30},
+                              {62, 46},
+                              {74, 50},
+                              {80, 44},
+                              {66, 34},
+                              {54, 14},
+                              {44, -6}});  // neck and head
+        ellipsePath(cr, 77, 44, 13, 8);    // muzzle
+        ellipsePath(cr, -52, 10, 10, 6);   // tail
         cairo_set_line_width(cr, 2 * pad);
         if (pad > 0) cairo_stroke_preserve(cr);
         cairo_new_path(cr);
         // each part filled on its own, so opposite windings cannot cut holes
         ellipsePath(cr, 0, 0, 52, 20);
         cairo_fill(cr);
-        smoothClosedPath(cr, {{34, 8}, {52, 30}, {62, 46}, {74, 50}, {80, 44}, {66, 34},
-                              {54, 14}, {44, -6}});
+        smoothClosedPath(
+            cr, {{34, 8}, {52, 30}, {62, 46}, {74, 50}, {80, 44}, {66, 34}, {54, 14}, {44, -6}});
         cairo_fill(cr);
         ellipsePath(cr, 77, 44, 13, 8);
         cairo_fill(cr);
@@ -337,7 +444,8 @@ void gearIcon(cairo_t* cr, double cx, double cy, double r) {
 void menuIcon(cairo_t* cr, double cx, double cy, double r) {
     const double k = r / 40, s = 14 * k;
     for (int i = 0; i < 4; ++i) {
-        const double x = cx + (i % 2 == 0 ? -s - 2 * k : 2 * k), y = cy + (i < 2 ? 2 * k : -s - 2 * k);
+        const double x = cx + (i % 2 == 0 ? -s - 2 * k : 2 * k),
+                     y = cy + (i < 2 ? 2 * k : -s - 2 * k);
         roundRectPath(cr, x, y, s, s, 4 * k);
     }
     iconFill(cr, pal::kOutline);
@@ -497,7 +605,8 @@ void tileGift(cairo_t* cr) {
     }
     ellipsePath(cr, 160, 230, 14, 12);
     softShape(cr, pal::kRed, 2.5);
-    for (int i = 0; i < 6; ++i) snowflake(cr, 95 + (i % 3) * 140 / 2.0 * 1.2, 80 + (i / 3) * 60, 9, 2, pal::kWhite, 0.9);
+    for (int i = 0; i < 6; ++i)
+        snowflake(cr, 95 + (i % 3) * 140 / 2.0 * 1.2, 80 + (i / 3) * 60, 9, 2, pal::kWhite, 0.9);
 }
 
 void levelTile(Canvas& c, int n) {
@@ -516,10 +625,18 @@ void levelTile(Canvas& c, int n) {
     cairo_scale(cr, 1.06, 1.06);
     cairo_translate(cr, -160, -160);
     switch (n) {
-        case 1: tileSpa(cr, rng); break;
-        case 2: tileMakeup(cr); break;
-        case 3: tileDress(cr); break;
-        default: tileGift(cr); break;
+        case 1:
+            tileSpa(cr, rng);
+            break;
+        case 2:
+            tileMakeup(cr);
+            break;
+        case 3:
+            tileDress(cr);
+            break;
+        default:
+            tileGift(cr);
+            break;
     }
     cairo_restore(cr);
     sparkles(cr, rng, 5, 30, 40, 290, 290, 5, 9, pal::kWhite, 0.95);
@@ -536,22 +653,21 @@ void addTitlePictures(PictureList& out) {
     addJob(out, "Rope.png", 20, 120, rope);
     addJob(out, "Star.png", 92, 92, [](Canvas& c) { button(c, starIcon); });
     addJob(out, "Speaker-On.png", 92, 92, [](Canvas& c) {
-        button(c, [](cairo_t* cr, double x, double y, double r) { speakerIcon(cr, x, y, r, true); });
+        button(c,
+               [](cairo_t* cr, double x, double y, double r) { speakerIcon(cr, x, y, r, true); });
     });
     addJob(out, "Speaker-Off.png", 92, 92, [](Canvas& c) {
-        button(c, [](cairo_t* cr, double x, double y, double r) { speakerIcon(cr, x, y, r, false); },
-               hex(0xc8d4e8), hex(0x7d8cb0));
+        button(
+            c, [](cairo_t* cr, double x, double y, double r) { speakerIcon(cr, x, y, r, false); },
+            hex(0xc8d4e8), hex(0x7d8cb0));
     });
-    addJob(out, "setting.png", 86, 86, [](Canvas& c) {
-        button(c, gearIcon, hex(0xffb3dc), hex(0xe0528f));
-    });
+    addJob(out, "setting.png", 86, 86,
+           [](Canvas& c) { button(c, gearIcon, hex(0xffb3dc), hex(0xe0528f)); });
     addJob(out, "menu.png", 86, 86, [](Canvas& c) { button(c, menuIcon); });
-    addJob(out, "share.png", 86, 86, [](Canvas& c) {
-        button(c, shareIcon, hex(0xa5f0c4), hex(0x2fa86a));
-    });
-    addJob(out, "LC_Home.png", 104, 104, [](Canvas& c) {
-        button(c, homeIcon, hex(0xffb3dc), hex(0xe0528f));
-    });
+    addJob(out, "share.png", 86, 86,
+           [](Canvas& c) { button(c, shareIcon, hex(0xa5f0c4), hex(0x2fa86a)); });
+    addJob(out, "LC_Home.png", 104, 104,
+           [](Canvas& c) { button(c, homeIcon, hex(0xffb3dc), hex(0xe0528f)); });
     for (int n = 1; n <= 4; ++n)
         addJob(out, "Level_" + std::to_string(n) + ".png", 320, 330,
                [n](Canvas& c) { levelTile(c, n); });

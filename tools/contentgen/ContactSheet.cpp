@@ -2,25 +2,24 @@
 // way the screens do (centred on their position, children in their parent's own space, y up), and
 // the title girls drawn from their skeletons. It reads the files back from the content directory,
 // so it shows what the game will load.
-#include "app/ContentManifest.h"
-#include "tools/contentgen/Generator.h"
-#include "tools/contentgen/Preview.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/ContentManifest.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/Preview.h"
 
 namespace gen {
 
 namespace {
 
 class Images {
-public:
+  public:
     explicit Images(std::string dir) : dir_(std::move(dir)) {}
     ~Images() {
         for (auto& [k, s] : cache_)
@@ -38,7 +37,7 @@ public:
     }
     const std::string& dir() const { return dir_; }
 
-private:
+  private:
     std::string dir_;
     std::map<std::string, cairo_surface_t*> cache_;
 };
@@ -118,8 +117,10 @@ void drawSkeleton(cairo_t* cr, Images& images, const std::string& json, const st
         std::string word, name;
         ls >> word;
         Region r{};
-        if (word == "page") ls >> page;
-        else if (word == "region" && (ls >> name >> r.x >> r.y >> r.w >> r.h)) regions[name] = r;
+        if (word == "page")
+            ls >> page;
+        else if (word == "region" && (ls >> name >> r.x >> r.y >> r.w >> r.h))
+            regions[name] = r;
     }
     cairo_surface_t* pageImg = images.get(page);
     if (!pageImg) return;
@@ -169,8 +170,7 @@ void drawSkeleton(cairo_t* cr, Images& images, const std::string& json, const st
         cairo_scale(cr, s.value("scaleX", 1.0), s.value("scaleY", 1.0));
         cairo_translate(cr, -r.w / 2.0, r.h / 2.0);
         cairo_scale(cr, 1, -1);
-        cairo_surface_t* sub =
-            cairo_surface_create_for_rectangle(pageImg, r.x, r.y, r.w, r.h);
+        cairo_surface_t* sub = cairo_surface_create_for_rectangle(pageImg, r.x, r.y, r.w, r.h);
         cairo_set_source_surface(cr, sub, 0, 0);
         cairo_paint(cr);
         cairo_surface_destroy(sub);
@@ -233,7 +233,10 @@ bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
     const int pw = static_cast<int>(768 * pscale) + 16, ph = static_cast<int>(1024 * pscale) + 30;
     const int pcols = std::max(1, std::max(cols * cellW, pw) / pw);
     const int prow = (static_cast<int>(previews.size()) + pcols - 1) / pcols;
-    const int width = std::max(cols * cellW, pw), height = gridRows * cellH + prow * ph + 20;
+    // a sheet of previews only is as wide as its previews
+    const int gridW = names.empty() ? 0 : cols * cellW;
+    const int usedCols = std::min(pcols, std::max(1, static_cast<int>(previews.size())));
+    const int width = std::max(gridW, usedCols * pw), height = gridRows * cellH + prow * ph + 20;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.96, 0.97, 1.0);
@@ -245,7 +248,8 @@ bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
         cairo_surface_t* img = images.get(names[i]);
         std::string text = names[i];
         if (img) {
-            const double w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+            const double w = cairo_image_surface_get_width(img),
+                         h = cairo_image_surface_get_height(img);
             const double k = std::min(1.0, thumb / std::max(w, h));
             cairo_save(cr);
             cairo_translate(cr, x + (thumb - w * k) / 2, y + (thumb - h * k) / 2);

@@ -1,14 +1,14 @@
 #include "tools/contentgen/Face.h"
 
-#include "tools/contentgen/Style.h"
-
 #include <cmath>
+
+#include "tools/contentgen/Style.h"
 
 namespace gen {
 
 FaceGeom spaFace() { return {395, 557, 95, 50, 27, 624, 414, 172, 336, 735, 3, 505}; }
 FaceGeom makeupFace() { return {398, 548, 72, 40, 23, 604, 402, 140, 330, 690, 2.6, 466}; }
-FaceGeom dressUpFace() { return {348, 820, 21, 12, 7, 834, 778, 42, 754, 862, 1.2, 800}; }
+FaceGeom dressUpFace() { return {348, 762, 41, 23, 13, 794, 679, 80, 637, 843, 1.8, 715}; }
 
 void eyeOpeningPath(cairo_t* cr, const FaceGeom& f, int side, double grow) {
     const double x = f.eyeX(side), y = f.eyeY;
@@ -26,12 +26,20 @@ void eyeOpeningPath(cairo_t* cr, const FaceGeom& f, int side, double grow) {
 void faceOutlinePath(cairo_t* cr, const FaceGeom& f) {
     const double w = f.halfW, top = f.topY, chin = f.chinY, e = f.eyeY, c = f.cx;
     const double h = top - chin;
-    smoothClosedPath(cr, {{c, top}, {c - w * 0.58, top - h * 0.03}, {c - w * 0.92, top - h * 0.15},
-                          {c - w * 1.02, e + h * 0.1}, {c - w * 0.98, e - h * 0.1},
-                          {c - w * 0.82, chin + h * 0.27}, {c - w * 0.5, chin + h * 0.08},
-                          {c, chin}, {c + w * 0.5, chin + h * 0.08}, {c + w * 0.82, chin + h * 0.27},
-                          {c + w * 0.98, e - h * 0.1}, {c + w * 1.02, e + h * 0.1},
-                          {c + w * 0.92, top - h * 0.15}, {c + w * 0.58, top - h * 0.03}});
+    smoothClosedPath(cr, {{c, top},
+                          {c - w * 0.58, top - h * 0.03},
+                          {c - w * 0.92, top - h * 0.15},
+                          {c - w * 1.02, e + h * 0.1},
+                          {c - w * 0.98, e - h * 0.1},
+                          {c - w * 0.82, chin + h * 0.27},
+                          {c - w * 0.5, chin + h * 0.08},
+                          {c, chin},
+                          {c + w * 0.5, chin + h * 0.08},
+                          {c + w * 0.82, chin + h * 0.27},
+                          {c + w * 0.98, e - h * 0.1},
+                          {c + w * 1.02, e + h * 0.1},
+                          {c + w * 0.92, top - h * 0.15},
+                          {c + w * 0.58, top - h * 0.03}});
 }
 
 void drawFaceSkin(cairo_t* cr, const FaceGeom& f, const GirlLook& g) {
@@ -46,8 +54,8 @@ void drawFaceSkin(cairo_t* cr, const FaceGeom& f, const GirlLook& g) {
     }
     cairo_push_group(cr);
     faceOutlinePath(cr, f);
-    cairo_pattern_t* p = cairo_pattern_create_radial(f.cx, f.eyeY + 30 * k, 10,
-                                                     f.cx, f.eyeY, f.halfW * 1.25);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(f.cx, f.eyeY + 30 * k, 10, f.cx, f.eyeY, f.halfW * 1.25);
     const Rgb hi = lighter(g.skin, 0.2), lo = mix(g.skin, g.skinShade, 0.55);
     cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
     cairo_pattern_add_color_stop_rgb(p, 0.7, g.skin.r, g.skin.g, g.skin.b);
@@ -60,9 +68,9 @@ void drawFaceSkin(cairo_t* cr, const FaceGeom& f, const GirlLook& g) {
     cairo_stroke(cr);
     for (int side : {-1, 1}) {  // rosy cheeks
         ellipsePath(cr, f.eyeX(side) + side * 8 * k, f.eyeY - 75 * k, 38 * k, 24 * k);
-        cairo_pattern_t* r = cairo_pattern_create_radial(f.eyeX(side) + side * 8 * k,
-                                                         f.eyeY - 75 * k, 0, f.eyeX(side) + side * 8 * k,
-                                                         f.eyeY - 75 * k, 38 * k);
+        cairo_pattern_t* r =
+            cairo_pattern_create_radial(f.eyeX(side) + side * 8 * k, f.eyeY - 75 * k, 0,
+                                        f.eyeX(side) + side * 8 * k, f.eyeY - 75 * k, 38 * k);
         cairo_pattern_add_color_stop_rgba(r, 0, 1, 0.55, 0.6, 0.22);
         cairo_pattern_add_color_stop_rgba(r, 1, 1, 0.55, 0.6, 0);
         cairo_set_source(cr, r);
@@ -72,7 +80,8 @@ void drawFaceSkin(cairo_t* cr, const FaceGeom& f, const GirlLook& g) {
     // nose: a soft shadow and a small curve
     const double ny = f.eyeY - (f.eyeY - f.lipsY) * 0.52;
     cairo_move_to(cr, f.cx - 12 * k, ny + 2 * k);
-    cairo_curve_to(cr, f.cx - 6 * k, ny - 8 * k, f.cx + 6 * k, ny - 8 * k, f.cx + 12 * k, ny + 2 * k);
+    cairo_curve_to(cr, f.cx - 6 * k, ny - 8 * k, f.cx + 6 * k, ny - 8 * k, f.cx + 12 * k,
+                   ny + 2 * k);
     setRgb(cr, g.skinShade, 0.9);
     cairo_set_line_width(cr, f.line * 0.9);
     cairo_stroke(cr);
@@ -95,8 +104,8 @@ void drawFaceSkin(cairo_t* cr, const FaceGeom& f, const GirlLook& g) {
 void drawEyeWhites(cairo_t* cr, const FaceGeom& f) {
     for (int side : {-1, 1}) {
         ellipsePath(cr, f.eyeX(side), f.eyeY, f.eyeRx * 1.12, f.eyeRy * 1.45);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, f.eyeY + f.eyeRy * 1.4, 0,
-                                                         f.eyeY - f.eyeRy);
+        cairo_pattern_t* p =
+            cairo_pattern_create_linear(0, f.eyeY + f.eyeRy * 1.4, 0, f.eyeY - f.eyeRy);
         cairo_pattern_add_color_stop_rgb(p, 0, 0.80, 0.82, 0.92);
         cairo_pattern_add_color_stop_rgb(p, 0.45, 1, 1, 1);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.96, 0.97, 1);
@@ -182,7 +191,8 @@ void drawLashes(cairo_t* cr, const FaceGeom& f, int style) {
             cairo_stroke(cr);
         }
         if (style == 9 || style == 10) {  // a glitter dot at the outer corner
-            twinkle(cr, outer + side * 8 * k, y + ry * 0.9, 7 * k, style == 9 ? pal::kGold : pal::kPink);
+            twinkle(cr, outer + side * 8 * k, y + ry * 0.9, 7 * k,
+                    style == 9 ? pal::kGold : pal::kPink);
         }
     }
 }
@@ -220,7 +230,8 @@ void drawLips(cairo_t* cr, const FaceGeom& f, Rgb colour, int style) {
     gradientShape(cr, lighter(colour, 0.15), darker(colour, 0.12), darker(colour, 0.45),
                   f.line * 0.6);
     cairo_move_to(cr, x - w * 0.95, y + h * 0.05);
-    cairo_curve_to(cr, x - w * 0.4, y - h * 0.3, x + w * 0.4, y - h * 0.3, x + w * 0.95, y + h * 0.05);
+    cairo_curve_to(cr, x - w * 0.4, y - h * 0.3, x + w * 0.4, y - h * 0.3, x + w * 0.95,
+                   y + h * 0.05);
     setRgb(cr, darker(colour, 0.5));
     cairo_set_line_width(cr, f.line * 0.6);
     cairo_stroke(cr);

@@ -1,27 +1,30 @@
 #include "tools/contentgen/Hair.h"
 
-#include "tools/contentgen/Style.h"
-
 #include <cmath>
+
+#include "tools/contentgen/Style.h"
 
 namespace gen {
 
 HairLook defaultHair(int girl) {
     const GirlLook& g = girlLook(girl);
     switch (g.style) {
-        case HairStyle::LongWaves: return {HairCut::Waves, g.hair};
-        case HairStyle::Bun: return {HairCut::Bun, g.hair};
-        default: return {HairCut::Puffs, g.hair};
+        case HairStyle::LongWaves:
+            return {HairCut::Waves, g.hair};
+        case HairStyle::Bun:
+            return {HairCut::Bun, g.hair};
+        default:
+            return {HairCut::Puffs, g.hair};
     }
 }
 
 HairLook hairItem(int item) {
     static const HairLook items[10] = {
-        {HairCut::Straight, hex(0xf6d27a)}, {HairCut::Waves, hex(0x8a5a34)},
-        {HairCut::Bob, hex(0x2a1a14)},      {HairCut::Ponytail, hex(0xd2642f)},
+        {HairCut::Straight, hex(0xf6d27a)},  {HairCut::Waves, hex(0x8a5a34)},
+        {HairCut::Bob, hex(0x2a1a14)},       {HairCut::Ponytail, hex(0xd2642f)},
         {HairCut::Twintails, hex(0xff9cc8)}, {HairCut::Puffs, hex(0x5a3422)},
-        {HairCut::Crown, hex(0xc9b2f5)},    {HairCut::SideBraid, hex(0xe8b04a)},
-        {HairCut::Pixie, hex(0xa8482a)},    {HairCut::Bangs, hex(0xcfe8ff)}};
+        {HairCut::Crown, hex(0xc9b2f5)},     {HairCut::SideBraid, hex(0xe8b04a)},
+        {HairCut::Pixie, hex(0xa8482a)},     {HairCut::Bangs, hex(0xcfe8ff)}};
     return items[(item - 1) % 10];
 }
 
@@ -50,20 +53,44 @@ std::vector<Pt> mirrored(const U& u, std::initializer_list<std::pair<double, dou
 // The cap over the skull; its lower edge is the fringe.
 void cap(cairo_t* cr, const U& u, int fringe) {
     std::vector<Pt> pts;
-    for (auto [x, y] : {std::pair{-1.12, 0.0}, {-1.17, 0.75}, {-0.92, 1.55}, {-0.45, 1.93},
-                        {0.0, 2.0}, {0.45, 1.93}, {0.92, 1.55}, {1.17, 0.75}, {1.12, 0.0}})
+    for (auto [x, y] : {std::pair{-1.12, 0.0},
+                        {-1.17, 0.75},
+                        {-0.92, 1.55},
+                        {-0.45, 1.93},
+                        {0.0, 2.0},
+                        {0.45, 1.93},
+                        {0.92, 1.55},
+                        {1.17, 0.75},
+                        {1.12, 0.0}})
         pts.push_back(u(x, y));
     if (fringe == 0) {  // middle parting
-        for (auto [x, y] : {std::pair{0.98, 0.2}, {0.88, 0.68}, {0.55, 0.98}, {0.12, 1.1},
-                            {0.0, 1.04}, {-0.12, 1.1}, {-0.55, 0.98}, {-0.88, 0.68}, {-0.98, 0.2}})
+        for (auto [x, y] : {std::pair{0.98, 0.2},
+                            {0.88, 0.68},
+                            {0.55, 0.98},
+                            {0.12, 1.1},
+                            {0.0, 1.04},
+                            {-0.12, 1.1},
+                            {-0.55, 0.98},
+                            {-0.88, 0.68},
+                            {-0.98, 0.2}})
             pts.push_back(u(x, y));
     } else if (fringe == 1) {  // swept to one side
-        for (auto [x, y] : {std::pair{0.98, 0.25}, {0.85, 0.8}, {0.4, 1.05}, {-0.1, 0.9},
-                            {-0.55, 0.72}, {-0.85, 0.6}, {-0.98, 0.25}})
+        for (auto [x, y] : {std::pair{0.98, 0.25},
+                            {0.85, 0.8},
+                            {0.4, 1.05},
+                            {-0.1, 0.9},
+                            {-0.55, 0.72},
+                            {-0.85, 0.6},
+                            {-0.98, 0.25}})
             pts.push_back(u(x, y));
     } else {  // straight bangs
-        for (auto [x, y] : {std::pair{0.98, 0.3}, {0.9, 0.62}, {0.5, 0.6}, {0.0, 0.62},
-                            {-0.5, 0.6}, {-0.9, 0.62}, {-0.98, 0.3}})
+        for (auto [x, y] : {std::pair{0.98, 0.3},
+                            {0.9, 0.62},
+                            {0.5, 0.6},
+                            {0.0, 0.62},
+                            {-0.5, 0.6},
+                            {-0.9, 0.62},
+                            {-0.98, 0.3}})
             pts.push_back(u(x, y));
     }
     smoothClosedPath(cr, pts, 0.9);
@@ -89,7 +116,8 @@ void sides(cairo_t* cr, const U& u, double bottom, bool waves) {
     }
 }
 
-void braid(cairo_t* cr, const U& u, const FaceGeom& f, const std::vector<Pt>& path, double r, Rgb c) {
+void braid(cairo_t* cr, const U& u, const FaceGeom& f, const std::vector<Pt>& path, double r,
+           Rgb c) {
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         const Pt a = path[i], b = path[i + 1];
         const double ang = std::atan2(b.y - a.y, b.x - a.x);
@@ -131,8 +159,13 @@ void drawHair(cairo_t* cr, const FaceGeom& f, const HairLook& h) {
             shade(cr, f, c);
             break;
         case HairCut::Bob:
-            smoothClosedPath(cr, mirrored(u, {{0.0, 2.0}, {0.9, 1.6}, {1.3, 0.6}, {1.32, -0.7},
-                                              {1.05, -0.95}, {0.98, -0.2}, {0.96, 0.3}}));
+            smoothClosedPath(cr, mirrored(u, {{0.0, 2.0},
+                                              {0.9, 1.6},
+                                              {1.3, 0.6},
+                                              {1.32, -0.7},
+                                              {1.05, -0.95},
+                                              {0.98, -0.2},
+                                              {0.96, 0.3}}));
             shade(cr, f, c);
             cap(cr, u, 2);
             shade(cr, f, c);
@@ -147,9 +180,9 @@ void drawHair(cairo_t* cr, const FaceGeom& f, const HairLook& h) {
             break;
         case HairCut::Twintails:
             for (int s : {-1, 1}) {
-                smoothClosedPath(cr, {u(s * 0.9, 1.3), u(s * 1.45, 1.2), u(s * 1.7, 0.2),
-                                      u(s * 1.65, -1.2), u(s * 1.45, -1.7), u(s * 1.35, -0.6),
-                                      u(s * 1.25, 0.5), u(s * 1.05, 1.0)});
+                smoothClosedPath(
+                    cr, {u(s * 0.9, 1.3), u(s * 1.45, 1.2), u(s * 1.7, 0.2), u(s * 1.65, -1.2),
+                         u(s * 1.45, -1.7), u(s * 1.35, -0.6), u(s * 1.25, 0.5), u(s * 1.05, 1.0)});
                 shade(cr, f, c);
             }
             cap(cr, u, 2);
@@ -198,14 +231,19 @@ void drawHair(cairo_t* cr, const FaceGeom& f, const HairLook& h) {
         case HairCut::SideBraid: {
             cap(cr, u, 1);
             shade(cr, f, c);
-            braid(cr, u, f, {u(0.95, 0.4), u(1.2, -0.3), u(1.25, -1.0), u(1.15, -1.7), u(1.05, -2.2)},
-                  0.17, c);
+            braid(cr, u, f,
+                  {u(0.95, 0.4), u(1.2, -0.3), u(1.25, -1.0), u(1.15, -1.7), u(1.05, -2.2)}, 0.17,
+                  c);
             band(cr, u(1.05, -2.25), u.len(0.12), pal::kRed, line);
             break;
         }
         case HairCut::Pixie:
-            smoothClosedPath(cr, mirrored(u, {{0.0, 2.02}, {0.9, 1.62}, {1.22, 0.8}, {1.18, -0.15},
-                                              {1.02, 0.1}, {0.96, 0.5}}));
+            smoothClosedPath(cr, mirrored(u, {{0.0, 2.02},
+                                              {0.9, 1.62},
+                                              {1.22, 0.8},
+                                              {1.18, -0.15},
+                                              {1.02, 0.1},
+                                              {0.96, 0.5}}));
             shade(cr, f, c);
             cap(cr, u, 1);
             shade(cr, f, c);
@@ -232,8 +270,12 @@ void drawHair(cairo_t* cr, const FaceGeom& f, const HairLook& h) {
         case HairCut::Bun:
             ellipsePath(cr, u(0, 2.15).x, u(0, 2.15).y, u.len(0.5), u.len(0.42));
             shade(cr, f, c);
-            smoothClosedPath(cr, mirrored(u, {{0.0, 2.0}, {0.9, 1.6}, {1.22, 0.6}, {1.2, -0.35},
-                                              {1.02, -0.1}, {0.97, 0.4}}));
+            smoothClosedPath(cr, mirrored(u, {{0.0, 2.0},
+                                              {0.9, 1.6},
+                                              {1.22, 0.6},
+                                              {1.2, -0.35},
+                                              {1.02, -0.1},
+                                              {0.97, 0.4}}));
             shade(cr, f, c);
             cap(cr, u, 2);
             shade(cr, f, c);
@@ -272,7 +314,9 @@ void drawEarrings(cairo_t* cr, const FaceGeom& f, int style, double size) {
             cairo_stroke(cr);
         };
         switch (style) {
-            case 1: gem(cr, x, y - 2 * k, 8 * k, hex(0xf4f0ff), line); break;
+            case 1:
+                gem(cr, x, y - 2 * k, 8 * k, hex(0xf4f0ff), line);
+                break;
             case 2:
                 ellipsePath(cr, x, y - 22 * k, 16 * k, 22 * k);
                 setRgb(cr, darker(pal::kGold, 0.3));
@@ -302,12 +346,14 @@ void drawEarrings(cairo_t* cr, const FaceGeom& f, int style, double size) {
                 snowflake(cr, x, y - 32 * k, 16 * k, 3 * k + 0.4, hex(0x7fc8ff));
                 break;
             case 7:
-                for (int i = 0; i < 3; ++i) gem(cr, x, y - (4 + i * 14) * k, (5 + i) * k, hex(0xffb6d2), line);
+                for (int i = 0; i < 3; ++i)
+                    gem(cr, x, y - (4 + i * 14) * k, (5 + i) * k, hex(0xffb6d2), line);
                 break;
             case 8:
                 hook(12 * k);
                 cairo_move_to(cr, x - 12 * k, y - 40 * k);
-                cairo_curve_to(cr, x - 12 * k, y - 14 * k, x + 12 * k, y - 14 * k, x + 12 * k, y - 40 * k);
+                cairo_curve_to(cr, x - 12 * k, y - 14 * k, x + 12 * k, y - 14 * k, x + 12 * k,
+                               y - 40 * k);
                 cairo_close_path(cr);
                 softShape(cr, pal::kGold, line);
                 ellipsePath(cr, x, y - 42 * k, 4 * k, 4 * k);
@@ -316,7 +362,8 @@ void drawEarrings(cairo_t* cr, const FaceGeom& f, int style, double size) {
             case 9: {
                 hook(10 * k);
                 cairo_move_to(cr, x + s * 8 * k, y - 14 * k);
-                cairo_curve_to(cr, x + s * 8 * k, y - 4 * k, x - s * 8 * k, y - 4 * k, x - s * 8 * k, y - 14 * k);
+                cairo_curve_to(cr, x + s * 8 * k, y - 4 * k, x - s * 8 * k, y - 4 * k,
+                               x - s * 8 * k, y - 14 * k);
                 cairo_line_to(cr, x - s * 8 * k, y - 48 * k);
                 setRgb(cr, pal::kWhite);
                 cairo_set_line_width(cr, 7 * k);
@@ -345,7 +392,7 @@ void drawEarrings(cairo_t* cr, const FaceGeom& f, int style, double size) {
 }
 
 NeckGeom makeupNeck() { return {388, 298, 222, 64, 1.0}; }
-NeckGeom dressUpNeck() { return {346, 748, 724, 19, 0.3}; }
+NeckGeom dressUpNeck() { return {348, 630, 596, 24, 0.42}; }
 
 void drawNecklace(cairo_t* cr, const NeckGeom& n, int style) {
     const double k = n.k, line = std::max(0.7, 1.6 * k);
@@ -382,7 +429,9 @@ void drawNecklace(cairo_t* cr, const NeckGeom& n, int style) {
     auto chainBottom = [&](double drop) { return n.endY + 0.75 * (n.lowY - drop - n.endY); };
     const double py = chainBottom(0) - 28 * k;  // pendant reference, below the chain
     switch (style) {
-        case 1: beads(hex(0xf8f4ff), 6 * k, 14, 0, false); break;
+        case 1:
+            beads(hex(0xf8f4ff), 6 * k, 14, 0, false);
+            break;
         case 2:
             chain(pal::kGold, 3 * k, 0);
             heartPath(cr, n.cx, py + 10 * k, 30 * k);
@@ -392,14 +441,15 @@ void drawNecklace(cairo_t* cr, const NeckGeom& n, int style) {
             chain(hex(0xdfe6f0), 3 * k, 0);
             snowflake(cr, n.cx, py + 6 * k, 20 * k, 4 * k, hex(0x7fc8ff));
             break;
-        case 4: beads(pal::kRose, 6 * k, 12, 0, true); break;
+        case 4:
+            beads(pal::kRose, 6 * k, 12, 0, true);
+            break;
         case 5:
             chain(pal::kGold, 3 * k, 0);
             starPath(cr, n.cx, py + 8 * k, 20 * k, 9 * k, 5);
             softShape(cr, pal::kGold, line);
             break;
-        case 6:
-        {
+        case 6: {
             chain(pal::kRed, 9 * k, -6 * k);
             const double by = chainBottom(-6 * k) - 28 * k;  // the bell hangs from the choker
             cairo_move_to(cr, n.cx - 12 * k, by + 6 * k);

@@ -1,7 +1,7 @@
 // The scenes of the contact sheet, laid out with the positions the screens use.
-#include "tools/contentgen/Preview.h"
-
 #include <cstdio>
+
+#include "tools/contentgen/Preview.h"
 
 namespace gen {
 
@@ -158,7 +158,9 @@ void spaBar(Sprite& root, int page, double dy = 0) {
             put("Panal_EyeMask_L.png", 263, 93, 1, true);
             put("Panal_PimpleRemover.png", 497, 123);
             break;
-        case 4: put("Panal_steamer.png", 372, 180); break;
+        case 4:
+            put("Panal_steamer.png", 372, 180);
+            break;
         case 5:
             put("Panal_Eyebro_Cliper1.png", 262, 107);
             put("Panal_BlackCircle_Remover.png", 502, 113);
@@ -181,8 +183,8 @@ Preview spa(int girl) {
     p.root.add(spaFace(girl, true));
     spaBar(p.root, 0);
     // the settings overlay opened as a column (the spa's layout)
-    const char* buttons[] = {"setting.png", "menu.png", girl == 2 ? "Speaker-Off.png" : "Speaker-On.png",
-                             "share.png"};
+    const char* buttons[] = {"setting.png", "menu.png",
+                             girl == 2 ? "Speaker-Off.png" : "Speaker-On.png", "share.png"};
     for (int i = 0; i < 4; ++i) p.root.add(at(buttons[i], 51, 968 - 94 * i, 1000));
     return p;
 }
@@ -246,7 +248,8 @@ Preview spaHeld() {
     for (const Held& h : held) {
         Sprite s = at(h.name, h.x, h.y, 10);
         s.rotation = h.rotation;
-        if (std::string(h.name) == "Use_shower.png") s.add(scaled(at("Particle_Drop.png", 7, 176), 1));
+        if (std::string(h.name) == "Use_shower.png")
+            s.add(scaled(at("Particle_Drop.png", 7, 176), 1));
         if (std::string(h.name) == "Use_steamer.png") s.add(at("Particle_Soft.png", 71, 181));
         p.root.add(s);
         if (h.dot > 0) p.root.add(scaled(at("CloseNormal.png", h.x + h.dx, h.y + h.dy, 11), h.dot));
@@ -315,22 +318,19 @@ Preview makeup(int girl, int item, const SizeOf& size) {
 
 // ---- dress-up ----------------------------------------------------------------------------------
 
-Preview dressUp(int girl, int item, const SizeOf& size) {
-    Preview p;
-    const char* cats[] = {"hair", "cap", "earring", "necklash", "shoes", "dress", "skaf"};
-    const int firstRow[] = {2050, 1150, 1550, 1300, 2050, 3000, 2800};
-    const int c = item == 0 ? 1 : (item - 1) % 7 + 1;
-    p.title = item == 0 ? f("dress-up girl %d, defaults, hair list", girl)
-                        : f("dress-up girl %d, item %d of all, list ", girl, item) + cats[c - 1];
-    p.root.add(at("dressup-bg.png", 384, 512));
+// The dress-up girl's pictures as the scene places them in its character layer; item 0 shows
+// her defaults, item n item n of every kind.
+Sprite dressUpGirl(int girl, int item) {
     Sprite layer;
     const bool on = item > 0;
     layer.add(at(f("dressup_body_char_%d.png", girl), 359, 457, 2));
     layer.add(at("dressup_char_1_eyewhite.png", 348, 819, 0));
-    layer.add(at(on ? f("dressup_eyeball_use_%d.png", item) : f("dressup_char_%d_eyeball.png", girl),
-                 348, 820, 0));
-    layer.add(at(on ? f("dressup_eyebrow_use_%d.png", item) : f("dressup_char_%d_eyebrow.png", girl),
-                 348, 836, 3));
+    layer.add(
+        at(on ? f("dressup_eyeball_use_%d.png", item) : f("dressup_char_%d_eyeball.png", girl), 348,
+           820, 0));
+    layer.add(
+        at(on ? f("dressup_eyebrow_use_%d.png", item) : f("dressup_char_%d_eyebrow.png", girl), 348,
+           836, 3));
     layer.add(at(on ? f("dressup_use_hair_%d.png", item) : f("dressup_char_%d_hair.png", girl),
                  346.061, 811.508, 6));
     layer.add(at(on ? f("dressup_lips_use_%d.png", item) : f("dressup_char_%d_lips.png", girl), 348,
@@ -350,7 +350,18 @@ Preview dressUp(int girl, int item, const SizeOf& size) {
     layer.add(at(f("dressup_blush_use_%d.png", on ? item : 1), 347.06, 790.54, 5));
     worn("dressup_eyeshadow_use_%d.png", 346.06, 823.49, 3);
     worn("dressup_eyelash_use_%d.png", 347.06, 824.49, 4);
-    p.root.add(layer);
+    return layer;
+}
+
+Preview dressUp(int girl, int item, const SizeOf& size) {
+    Preview p;
+    const char* cats[] = {"hair", "cap", "earring", "necklash", "shoes", "dress", "skaf"};
+    const int firstRow[] = {2050, 1150, 1550, 1300, 2050, 3000, 2800};
+    const int c = item == 0 ? 1 : (item - 1) % 7 + 1;
+    p.title = item == 0 ? f("dress-up girl %d, defaults, hair list", girl)
+                        : f("dress-up girl %d, item %d of all, list ", girl, item) + cats[c - 1];
+    p.root.add(at("dressup-bg.png", 384, 512));
+    p.root.add(dressUpGirl(girl, item));
     p.root.add(flipped(at("Makeup_item_panel.png", 85, 488, 2)));
     p.root.add(at("Makeup_item_panel.png", 676, 488, 2));
     const auto [lw, lh] = size("Makeup_item_panel.png");
@@ -373,6 +384,20 @@ Preview dressUp(int girl, int item, const SizeOf& size) {
         if (screenY > 60 && screenY < 1000) p.root.add(at(name, 610 + lw / 2.0 - 20, screenY, 3));
         y = static_cast<int>(y - size(name).second);
     }
+    return p;
+}
+
+// The title girl (her skeleton in the setup pose, at the title's scale 1) beside the same girl on
+// the dress-up screen, feet on one line: one cast at one scale.
+Preview cast(int girl) {
+    Preview p;
+    p.title = f("girl %d: title (left) and dress-up, same scale", girl);
+    p.root.add(at("dressup-bg.png", 384, 512));
+    Sprite g = dressUpGirl(girl, 0);
+    g.x = 540 - 348;
+    p.root.add(g);
+    const char* files[] = {"Character_2.json", "Character_1.json", "Character_3.json"};
+    p.skeletons = {{files[girl - 1], "", 0, 175, 172, 1}};
     return p;
 }
 
@@ -402,7 +427,9 @@ Preview gift(int box, const SizeOf& size) {
     p.root.add(at(f("Gift_use_%d_%d.png", 3, j), 374, 430, 2));
     // the strip of one step: previews slid into place, preview 0 at the right end
     const int t = box - 1;
-    auto thumb = [&](int jj) { return f("Gift_Thumb_%d_%d_%d.png", t + 1, t == 1 ? box : 0, jj + 1); };
+    auto thumb = [&](int jj) {
+        return f("Gift_Thumb_%d_%d_%d.png", t + 1, t == 1 ? box : 0, jj + 1);
+    };
     const auto [w0, h0] = size(thumb(0));
     (void)h0;
     double x = static_cast<int>(w0 * 1.2 * 5 - w0 / 2.0);
@@ -420,7 +447,7 @@ std::vector<Preview> buildPreviews(const SizeOf& size) {
     std::vector<Preview> v;
     v.push_back(title(false));
     v.push_back(title(true));
-    v.push_back(frames("Character_2.json", "Full_Happy", 0.15, 0.45, 0.8));
+    v.push_back(frames("Character_2.json", "Full_Happy", 0.3, 0.45, 0.8));
     v.push_back(frames("Character_1.json", "Happy", 0.25, 0.5, 0.75));
     v.push_back(frames("Character_3.json", "Idle", 0.5, 1.0, 1.6));
     v.push_back(hub());
@@ -431,6 +458,7 @@ std::vector<Preview> buildPreviews(const SizeOf& size) {
     v.push_back(spaHeld());
     for (int g = 1; g <= 3; ++g) v.push_back(makeup(g, 0, size));
     for (int i = 1; i <= 10; ++i) v.push_back(makeup((i - 1) % 3 + 1, i, size));
+    for (int g = 1; g <= 3; ++g) v.push_back(cast(g));
     for (int g = 1; g <= 3; ++g) v.push_back(dressUp(g, 0, size));
     for (int i = 1; i <= 10; ++i) v.push_back(dressUp((i - 1) % 3 + 1, i, size));
     for (int b = 1; b <= 5; ++b) v.push_back(gift(b, size));

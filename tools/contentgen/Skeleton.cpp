@@ -1,16 +1,15 @@
 // The title screen's three girls as skeletons: one atlas page of body parts per girl, a text atlas
 // and a skeleton JSON with the animations "Idle", "Happy" and "Full_Happy". The format is ours and
 // is described in content/README.md. Figure coordinates: points, y up, origin between the feet.
-#include "tools/contentgen/Girls.h"
-#include "tools/contentgen/Style.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
+
+#include "tools/contentgen/Girls.h"
+#include "tools/contentgen/Style.h"
 
 namespace gen {
 
@@ -25,9 +24,9 @@ struct Bone {
 };
 
 const Bone kBones[] = {
-    {"root", nullptr, 0, 0},      {"hips", "root", 0, 300},    {"torso", "hips", 0, 20},
-    {"head", "torso", 0, 110},    {"eyes", "head", 0, 68},     {"arm_l", "torso", -50, 88},
-    {"arm_r", "torso", 50, 88},   {"leg_l", "hips", -24, -10}, {"leg_r", "hips", 24, -10},
+    {"root", nullptr, 0, 0},    {"hips", "root", 0, 300},    {"torso", "hips", 0, 20},
+    {"head", "torso", 0, 110},  {"eyes", "head", 0, 68},     {"arm_l", "torso", -50, 88},
+    {"arm_r", "torso", 50, 88}, {"leg_l", "hips", -24, -10}, {"leg_r", "hips", 24, -10},
 };
 
 Pt boneOrigin(const char* name) {
@@ -53,9 +52,21 @@ void hairBack(cairo_t* cr, const GirlLook& g) {
     Rng rng("hair_back");
     switch (g.style) {
         case HairStyle::LongWaves:
-            smoothClosedPath(cr, {{0, 600}, {70, 585}, {98, 520}, {94, 440}, {104, 380},
-                                  {88, 330}, {60, 345}, {40, 320}, {0, 380}, {-40, 320},
-                                  {-60, 345}, {-88, 330}, {-104, 380}, {-94, 440}, {-98, 520},
+            smoothClosedPath(cr, {{0, 600},
+                                  {70, 585},
+                                  {94, 520},
+                                  {90, 440},
+                                  {98, 380},
+                                  {84, 330},
+                                  {60, 345},
+                                  {40, 320},
+                                  {0, 380},
+                                  {-40, 320},
+                                  {-60, 345},
+                                  {-84, 330},
+                                  {-98, 380},
+                                  {-90, 440},
+                                  {-94, 520},
                                   {-70, 585}});
             break;
         case HairStyle::Bun:
@@ -63,11 +74,14 @@ void hairBack(cairo_t* cr, const GirlLook& g) {
             ellipsePath(cr, 0, 510, 86, 92);
             break;
         case HairStyle::Puffs:
-            for (double s : {-1.0, 1.0})
-                for (int i = 0; i < 9; ++i) {
-                    const double a = i * 2 * M_PI / 9;
-                    ellipsePath(cr, s * 78 + 34 * std::cos(a), 588 + 34 * std::sin(a), 18, 18);
+            for (double s : {-1.0, 1.0}) {  // two fluffy puffs, each one bumpy outline
+                std::vector<Pt> puff;
+                for (int i = 0; i < 18; ++i) {
+                    const double a = i * M_PI / 9, r = i % 2 ? 34 : 40;
+                    puff.push_back({s * 62 + r * std::cos(a), 634 + r * std::sin(a)});
                 }
+                smoothClosedPath(cr, puff);
+            }
             ellipsePath(cr, 0, 512, 88, 94);
             break;
     }
@@ -106,7 +120,8 @@ void skirt(cairo_t* cr, const GirlLook& g) {
     cairo_curve_to(cr, 90, 240, 60, 290, 38, 340);
     cairo_close_path(cr);
     softShape(cr, g.outfit, 3);
-    for (int i = 0; i < 5; ++i) snowflake(cr, -60 + i * 30, 245 + (i % 2) * 40, 8, 2, pal::kWhite, 0.85);
+    for (int i = 0; i < 5; ++i)
+        snowflake(cr, -60 + i * 30, 245 + (i % 2) * 40, 8, 2, pal::kWhite, 0.85);
     Rng rng("skirt");
     std::vector<Pt> fur;
     for (int i = 0; i <= 10; ++i) fur.push_back({-100 + i * 20.0, 205 + rng.range(-2, 3)});
@@ -158,8 +173,16 @@ void head(cairo_t* cr, const GirlLook& g) {
         ellipsePath(cr, s * 72, 500, 12, 16);
         softShape(cr, g.skin, 2, 0.12);
     }
-    smoothClosedPath(cr, {{0, 588}, {56, 578}, {76, 530}, {72, 478}, {50, 440}, {0, 424},
-                          {-50, 440}, {-72, 478}, {-76, 530}, {-56, 578}});
+    smoothClosedPath(cr, {{0, 588},
+                          {56, 578},
+                          {76, 530},
+                          {72, 478},
+                          {50, 440},
+                          {0, 424},
+                          {-50, 440},
+                          {-72, 478},
+                          {-76, 530},
+                          {-56, 578}});
     gradientShape(cr, lighter(g.skin, 0.15), g.skin, darker(g.skinShade, 0.25), 2.5);
     for (double s : {-1.0, 1.0}) {
         ellipsePath(cr, s * 46, 468, 14, 9);
@@ -210,17 +233,40 @@ void hairFront(cairo_t* cr, const GirlLook& g) {
     Rng rng("hair_front");
     switch (g.style) {
         case HairStyle::LongWaves:
-            smoothClosedPath(cr, {{-76, 500}, {-82, 560}, {-50, 598}, {10, 604}, {64, 590},
-                                  {84, 540}, {80, 470}, {70, 440}, {64, 500}, {56, 545},
-                                  {30, 560}, {-10, 548}, {-40, 560}, {-62, 540}, {-68, 470},
+            smoothClosedPath(cr, {{-76, 500},
+                                  {-82, 560},
+                                  {-50, 598},
+                                  {10, 604},
+                                  {64, 590},
+                                  {84, 540},
+                                  {80, 470},
+                                  {70, 440},
+                                  {64, 500},
+                                  {56, 545},
+                                  {30, 560},
+                                  {-10, 548},
+                                  {-40, 560},
+                                  {-62, 540},
+                                  {-68, 470},
                                   {-74, 430}});
             softShape(cr, g.hair, 3, 0.22);
             snowflake(cr, 52, 572, 12, 3, pal::kWhite);
             break;
         case HairStyle::Bun:
-            smoothClosedPath(cr, {{-78, 480}, {-82, 560}, {-44, 600}, {0, 606}, {44, 600},
-                                  {82, 560}, {78, 480}, {68, 520}, {60, 548}, {30, 548},
-                                  {0, 552}, {-30, 548}, {-60, 548}, {-68, 520}});
+            smoothClosedPath(cr, {{-78, 480},
+                                  {-82, 560},
+                                  {-44, 600},
+                                  {0, 606},
+                                  {44, 600},
+                                  {82, 560},
+                                  {78, 480},
+                                  {68, 520},
+                                  {60, 548},
+                                  {30, 548},
+                                  {0, 552},
+                                  {-30, 548},
+                                  {-60, 548},
+                                  {-68, 520}});
             softShape(cr, g.hair, 3, 0.22);
             for (double s : {-1.0, 1.0}) {  // a red bow on the bun
                 cairo_move_to(cr, 0, 652);
@@ -284,16 +330,71 @@ Json vec(std::initializer_list<std::array<double, 3>> keys) {
     return a;
 }
 
-Json animations() {
+// How far from her centre line a girl's box may reach while she plays Happy or Full_Happy (points,
+// at scale 1). On the title her neighbours stand 242 and 268 points away at 0.95 and stay in Idle
+// meanwhile, within about 110 points of theirs, so the boxes never meet.
+constexpr double kReach = 124;
+
+// A region as its bone sees it: centre and half size, and where the bone sits in figure space.
+struct BoneBox {
+    double cx, cy, hw, hh;
+    Pt origin;
+};
+
+// How far out (to -x) the left arm's box reaches when the arm is raised by a degrees (outwards,
+// from hanging) with its length scaled by s.
+double outward(const BoneBox& b, double a, double s) {
+    const double r = -a * M_PI / 180, c = std::cos(r), sn = std::sin(r);
+    double far = 0;
+    for (double dx : {-b.hw, b.hw})
+        for (double dy : {-b.hh, b.hh}) {
+            const double px = b.cx + dx, py = (b.cy + dy) * s;
+            far = std::max(far, -(b.origin.x + c * px - sn * py));
+        }
+    return far;
+}
+
+struct ArmWay {
+    double time, raise, stretch;  // seconds, degrees from hanging, length at most
+};
+
+// Both arms' keys through the waypoints, at most 10 degrees apart. As an arm swings through the
+// side it comes forward, shorter, instead of reaching out: each key keeps the longest length up to
+// the stretch that stays within kReach.
+void armKeys(Json& bones, const BoneBox& arm, std::initializer_list<ArmWay> way) {
+    Json rl = Json::array(), rr = Json::array(), sc = Json::array();
+    auto key = [&](double t, double a, double stretch) {
+        double s = stretch;
+        while (s > 0.2 && outward(arm, a, s) > kReach) s -= 0.01;
+        rl.push_back({{"time", t}, {"angle", -a}});
+        rr.push_back({{"time", t}, {"angle", a}});
+        sc.push_back({{"time", t}, {"x", 1}, {"y", std::round(s * 100) / 100}});
+    };
+    const ArmWay* prev = way.begin();
+    key(prev->time, prev->raise, prev->stretch);
+    for (const ArmWay* w = prev + 1; w != way.end(); prev = w++) {
+        const double turn = std::abs(w->raise - prev->raise);
+        const int steps = std::max(1, static_cast<int>(std::ceil(turn / 10)));
+        for (int i = 1; i <= steps; ++i) {
+            const double f = static_cast<double>(i) / steps;
+            key(prev->time + (w->time - prev->time) * f, prev->raise + (w->raise - prev->raise) * f,
+                prev->stretch + (w->stretch - prev->stretch) * f);
+        }
+    }
+    bones["arm_l"] = {{"rotate", rl}, {"scale", sc}};
+    bones["arm_r"] = {{"rotate", rr}, {"scale", sc}};
+}
+
+Json animations(const BoneBox& arm) {
     Json anims;
     // Idle: breathing, a slow head sway and one blink.
     anims["Idle"] = {
         {"duration", 2.0},
         {"bones",
          {{"torso",
-           {{"rotate", rotate({{0, 0}, {1, 1.5}, {2, 0}})},
+           {{"rotate", rotate({{0, 0}, {1, 1}, {2, 0}})},
             {"scale", vec({{0, 1, 1}, {1, 1, 1.015}, {2, 1, 1}})}}},
-          {"head", {{"rotate", rotate({{0, 0}, {0.5, -3}, {1.5, 3}, {2, 0}})}}},
+          {"head", {{"rotate", rotate({{0, 0}, {0.5, -2}, {1.5, 2}, {2, 0}})}}},
           {"arm_l", {{"rotate", rotate({{0, 0}, {1, -3}, {2, 0}})}}},
           {"arm_r", {{"rotate", rotate({{0, 0}, {1, 3}, {2, 0}})}}},
           {"eyes",
@@ -304,11 +405,12 @@ Json animations() {
         {"bones",
          {{"hips",
            {{"translate", vec({{0, 0, 0}, {0.25, 0, 24}, {0.5, 0, 0}, {0.75, 0, 24}, {1, 0, 0}})}}},
-          {"arm_l", {{"rotate", rotate({{0, 0}, {0.25, -40}, {0.5, -25}, {0.75, -40}, {1, 0}})}}},
-          {"arm_r", {{"rotate", rotate({{0, 0}, {0.25, 40}, {0.5, 25}, {0.75, 40}, {1, 0}})}}},
-          {"head", {{"rotate", rotate({{0, 0}, {0.25, 6}, {0.75, -6}, {1, 0}})}}}}}};
+          {"head", {{"rotate", rotate({{0, 0}, {0.25, 5}, {0.75, -5}, {1, 0}})}}}}}};
+    armKeys(anims["Happy"]["bones"], arm,
+            {{0, 0, 1}, {0.25, 40, 1}, {0.5, 25, 1}, {0.75, 40, 1}, {1, 0, 1}});
     // Full_Happy: crouch, a big jump with both arms high, land with a squash. The crouch and the
-    // squash are in the torso's scale, so the feet never go below the ground.
+    // squash are in the torso's height, so the feet never go below the ground and the arms keep
+    // their reach.
     anims["Full_Happy"] = {
         {"duration", 1.4},
         {"bones",
@@ -316,15 +418,20 @@ Json animations() {
            {{"translate",
              vec({{0, 0, 0}, {0.15, 0, 0}, {0.45, 0, 95}, {0.75, 0, 0}, {1.4, 0, 0}})}}},
           {"torso",
-           {{"scale", vec({{0, 1, 1}, {0.15, 1.04, 0.95}, {0.3, 1, 1.04}, {0.75, 1.05, 0.94},
-                           {0.9, 1, 1}, {1.4, 1, 1}})}}},
-          {"arm_l", {{"rotate", rotate({{0, 0}, {0.15, -15}, {0.45, -150}, {0.95, -150}, {1.3, 0}})}}},
-          {"arm_r", {{"rotate", rotate({{0, 0}, {0.15, 15}, {0.45, 150}, {0.95, 150}, {1.3, 0}})}}},
-          {"leg_l", {{"rotate", rotate({{0.3, 0}, {0.45, -12}, {0.7, 0}})}}},
-          {"leg_r", {{"rotate", rotate({{0.3, 0}, {0.45, 12}, {0.7, 0}})}}},
-          {"head", {{"rotate", rotate({{0, 0}, {0.45, 5}, {0.75, -4}, {1.1, 0}})}}},
-          {"eyes", {{"scale", vec({{0, 1, 1}, {0.4, 1, 1}, {0.45, 1, 0.15}, {0.7, 1, 0.15},
-                                   {0.75, 1, 1}})}}}}}};
+           {{"scale", vec({{0, 1, 1},
+                           {0.15, 1, 0.95},
+                           {0.3, 1, 1.04},
+                           {0.75, 1, 0.94},
+                           {0.9, 1, 1},
+                           {1.4, 1, 1}})}}},
+          {"leg_l", {{"rotate", rotate({{0.3, 0}, {0.45, -5}, {0.7, 0}})}}},
+          {"leg_r", {{"rotate", rotate({{0.3, 0}, {0.45, 5}, {0.7, 0}})}}},
+          {"head", {{"rotate", rotate({{0, 0}, {0.45, 4}, {0.75, -3}, {1.1, 0}})}}},
+          {"eyes",
+           {{"scale",
+             vec({{0, 1, 1}, {0.4, 1, 1}, {0.45, 1, 0.15}, {0.7, 1, 0.15}, {0.75, 1, 1}})}}}}}};
+    armKeys(anims["Full_Happy"]["bones"], arm,
+            {{0, 0, 1}, {0.15, 0, 1}, {0.45, 172, 1.35}, {0.95, 172, 1.35}, {1.3, 0, 1}});
     // the blink snaps shut (stepped) and opens again smoothly
     anims["Idle"]["bones"]["eyes"]["scale"][1]["curve"] = "stepped";
     return anims;
@@ -336,17 +443,53 @@ struct Placed {
     const Part* part;
     int w, h, x = 0, y = 0;
     std::unique_ptr<Canvas> canvas;
+    Pt centre{};  // of the region, figure space
 };
+
+// Crops a drawn part to its ink: the engine takes a region's whole rectangle as the girl's box
+// (what a tap hits), so a region must not be wider than what it shows.
+void cropToInk(Placed& q) {
+    cairo_surface_t* s = q.canvas->surface();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int x0 = q.w, y0 = q.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < q.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < q.w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    auto cropped = std::make_unique<Canvas>(x1 - x0, y1 - y0);
+    cairo_set_source_surface(cropped->cr(), s, -x0, -y0);
+    cairo_paint(cropped->cr());
+    q.centre = {q.part->x0 + (x0 + x1) / 2.0, q.part->y1 - (y0 + y1) / 2.0};
+    q.w = x1 - x0;
+    q.h = y1 - y0;
+    q.canvas = std::move(cropped);
+}
 
 bool writeGirl(const std::string& outDir, int fileNumber, int girl) {
     const GirlLook& look = girlLook(girl);
     std::vector<Placed> placed;
     for (const Part& p : kParts) {
-        Placed q{&p, static_cast<int>(std::ceil(p.x1 - p.x0)),
-                 static_cast<int>(std::ceil(p.y1 - p.y0)), 0, 0, nullptr};
+        Placed q{&p,
+                 static_cast<int>(std::ceil(p.x1 - p.x0)),
+                 static_cast<int>(std::ceil(p.y1 - p.y0)),
+                 0,
+                 0,
+                 nullptr};
         q.canvas = std::make_unique<Canvas>(q.w, q.h);
         q.canvas->placeAt((p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2);
         p.draw(q.canvas->cr(), look);
+        q.centre = {(p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2};
+        cropToInk(q);
         placed.push_back(std::move(q));
     }
     // Shelf packing, tallest first, two pixels apart.
@@ -379,8 +522,7 @@ bool writeGirl(const std::string& outDir, int fileNumber, int girl) {
                         std::to_string(girl) + "\npage " + base + ".png\n";
     for (const Placed& q : placed)
         atlas += "region " + std::string(q.part->slot) + " " + std::to_string(q.x) + " " +
-                 std::to_string(q.y) + " " + std::to_string(q.w) + " " + std::to_string(q.h) +
-                 "\n";
+                 std::to_string(q.y) + " " + std::to_string(q.w) + " " + std::to_string(q.h) + "\n";
 
     Json skel;
     skel["atlas"] = base + ".atlas";
@@ -403,13 +545,18 @@ bool writeGirl(const std::string& outDir, int fileNumber, int girl) {
         skel["slots"].push_back({{"name", q.part->slot},
                                  {"bone", q.part->bone},
                                  {"region", q.part->slot},
-                                 {"x", (q.part->x0 + q.part->x1) / 2 - o.x},
-                                 {"y", (q.part->y0 + q.part->y1) / 2 - o.y},
+                                 {"x", q.centre.x - o.x},
+                                 {"y", q.centre.y - o.y},
                                  {"rotation", 0},
                                  {"scaleX", 1},
                                  {"scaleY", 1}});
     }
-    skel["animations"] = animations();
+    for (const Placed& q : placed)
+        if (std::string(q.part->slot) == "arm_l") {
+            const Pt o = boneOrigin("arm_l");
+            const BoneBox arm{q.centre.x - o.x, q.centre.y - o.y, q.w / 2.0, q.h / 2.0, o};
+            skel["animations"] = animations(arm);
+        }
 
     for (const auto& [name, text] :
          {std::pair{base + ".atlas", atlas}, std::pair{base + ".json", skel.dump(1) + "\n"}}) {
