@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
 
 using spa::pt;
 using spa::tall;
@@ -324,7 +324,7 @@ void Spa_View::addParticles() {
 void Spa_View::onExit() {
     // The shower's spray loops until its finger lifts; a scene left meanwhile must not take the
     // loop along to the next screen.
-    if (toolHeld && (currentTool == 3 || currentTool == 5 || currentTool == 8))
+    if (toolHeld && isShower(currentTool))
         eng::Audio::get().stopEffect(static_cast<int>(rubSoundId));
     eng::Layer::onExit();
 }

@@ -38,7 +38,8 @@ void Spa_View::Hidden_PointGet() {
 void Spa_View::Particle_Call(eng::Vec2 p) {
     toolDoneParticle->setPosition(p);
     toolDoneParticle->resetSystem();
-    if (currentTool == 17 || currentTool == 18) frame::playEffect("Cucumber put.mp3");
+    if (currentTool == kCucumberLeft || currentTool == kCucumberRight)
+        frame::playEffect("Cucumber put.mp3");
     frame::playEffect("tool_particle.mp3");
     Appriciation();
 }
@@ -64,7 +65,7 @@ void Spa_View::maskRubTest() {
 
     // Every point rubbed: the whole mask shows and the tool goes back by itself.
     const eng::Vec2 centre = faceMask->getPosition();
-    if (currentTool == 1) {
+    if (currentTool == kSoap) {
         EyeBlink();
         faceMask->setOpacity(254);
         eng::log("Hidden CNT=%d", rubbedPoints);
@@ -72,10 +73,7 @@ void Spa_View::maskRubTest() {
         snapshot->clear(0, 0, 0, 0);
         toolHeld = false;
         hitDot->setPosition(spa::offScreen());
-        heldSoap->runAction(eng::Sequence::create(
-            eng::MoveTo::create(0.2f, panelSoap->getPosition()),
-            eng::CallFunc::create([this] { Soap_Textuer_Change(); }),
-            eng::CallFunc::create([this] { heldSoap->setPosition(spa::offScreen()); })));
+        returnSoap();
     } else {
         faceMask->setOpacity(254);
         eng::log("Hidden CNT=%d", rubbedPoints);
@@ -84,7 +82,7 @@ void Spa_View::maskRubTest() {
         snapshot->clear(0, 0, 0, 0);
         toolHeld = false;
         hitDot->setPosition(spa::offScreen());
-        const bool pink = currentTool == 4;
+        const bool pink = currentTool == kPinkCream;
         back(pink ? heldPinkStick : heldBlueStick, pink ? panelPinkStick : panelBlueStick);
     }
 }
@@ -176,11 +174,11 @@ void Spa_View::Kakumber_Done() {
 }
 
 void Spa_View::Steam_Done() {
-    if (toolHeld && currentTool == 13) Particle_Call(faceMask->getPosition());
+    if (toolHeld && currentTool == kSteamer) Particle_Call(faceMask->getPosition());
 }
 
 void Spa_View::Powder_Done() {
-    if (toolHeld && currentTool == 16) Particle_Call(faceMask->getPosition());
+    if (toolHeld && currentTool == kSponge) Particle_Call(faceMask->getPosition());
 }
 
 void Spa_View::ResetAll() {
