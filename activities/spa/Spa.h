@@ -67,9 +67,12 @@ class Spa_View : public frame::Activity {
     static constexpr int kHairsPerSide = 6;
     static constexpr int kDrops = 10;
     static constexpr int kRubPoints = 126;
-    // Where the eye masks settle, design points.
+    // Design points: where the eye masks and the cucumber slices settle, the face's centre.
     static constexpr eng::Vec2 kLeftEye{298, 523};
     static constexpr eng::Vec2 kRightEye{490, 521};
+    static constexpr eng::Vec2 kLeftSlot{300, 553};
+    static constexpr eng::Vec2 kRightSlot{485, 553};
+    static constexpr float kFaceCentreY = 517;  // the girl's picture
 
     // --- common frame ----------------------------------------------------------------------
     void Touch_Enable();
@@ -217,6 +220,17 @@ class Spa_View : public frame::Activity {
     bool init() override;
 
   private:
+    // A design point of the face, in this layer's space, where the face layer draws it: on the
+    // device class the face is 0.85 as tall, about the girl's centre, and every feature kept
+    // outside the face layer (the eye blink, the masks, the drops, the rub points, the eye slots)
+    // goes where the face shows it.
+    eng::Vec2 face(eng::Vec2 design) const;
+    eng::Vec2 face(float x, float y) const { return face(eng::Vec2{x, y}); }
+    // Where a picture of the face layer (a pimple, a stray hair, a dark circle) is, and its
+    // box, in this layer's space.
+    eng::Vec2 onFace(const eng::Sprite* part) const;
+    eng::Rect faceBox(const eng::Sprite* part) const;
+
     // Set-up pieces (Spa.cpp).
     void addFace();
     void addToolBar();

@@ -32,7 +32,7 @@ void Spa_View::Hidden_PointGet() {
         {327, 475}, {339, 485}, {320, 494}, {302, 495}, {280, 499}, {263, 507}, {278, 483},
         {297, 477}, {238, 578}, {255, 636}, {550, 632}, {552, 545}, {546, 504}, {320, 412},
     };
-    for (int i = 0; i < kRubPoints; ++i) Hidden_Point_Location[i] = pt(kPoints[i]);
+    for (int i = 0; i < kRubPoints; ++i) Hidden_Point_Location[i] = face(kPoints[i]);
 }
 
 void Spa_View::Particle_Call(eng::Vec2 p) {
@@ -150,13 +150,13 @@ void Spa_View::Black_Circle_Remover() {
             eye.circle->setOpacity(static_cast<uint8_t>(eye.circle->getOpacity() - 5));
         } else if (eye.circle->isVisible()) {
             eye.circle->setVisible(false);
-            Particle_Call(eye.circle->getPosition());
+            Particle_Call(onFace(eye.circle));
         }
     }
 }
 
 void Spa_View::EyeMask_Done() {
-    Particle_Call(pt(391, 531));
+    Particle_Call(face(391, 531));
     eyeMasksPlaced = 0;
     darkCircleLeft->setOpacity(180);
     darkCircleRight->setOpacity(180);
@@ -167,8 +167,8 @@ void Spa_View::EyeMask_Done() {
 void Spa_View::Kakumber_Done() {
     EyeBlink();
     cucumbersPlaced = 0;
-    cucumberSlots[0] = pt(300, 553);
-    cucumberSlots[1] = pt(485, 553);
+    cucumberSlots[0] = face(kLeftSlot);
+    cucumberSlots[1] = face(kRightSlot);
     back(heldCucumberLeft, panelCucumberLeft);
     back(heldCucumberRight, panelCucumberRight);
 }
@@ -212,8 +212,8 @@ void Spa_View::ResetAll() {
     if (cucumbersPlaced != 0) EyeBlink();
     cucumbersPlaced = 0;
 
-    cucumberSlots[0] = pt(300, 553);
-    cucumberSlots[1] = pt(485, 553);
+    cucumberSlots[0] = face(kLeftSlot);
+    cucumberSlots[1] = face(kRightSlot);
     panelCucumberLeft->setOpacity(255);
     panelCucumberRight->setOpacity(255);
     for (eng::Sprite* slice : {heldCucumberLeft, heldCucumberRight}) {

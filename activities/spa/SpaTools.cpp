@@ -182,13 +182,13 @@ bool Spa_View::takeCream() {
 
 bool Spa_View::takeEyeMask() {
     const bool left = currentTool == kEyeMaskLeft;
-    showHint(left ? pt(340, 523) : pt(530, 521));
+    showHint(left ? face(340, 523) : face(530, 521));
     (left ? heldEyeMaskLeft : heldEyeMaskRight)->setLocalZOrder(12);
     return true;
 }
 
 bool Spa_View::takePimpleRemover() {
-    if (pimplesRemoved == 0) showHint(pimples[0]->getPosition());
+    if (pimplesRemoved == 0) showHint(onFace(pimples[0]));
     return true;
 }
 
@@ -205,12 +205,12 @@ bool Spa_View::takeClipper() {
 
 bool Spa_View::takeCircleRemover() {
     // The invisible eye masks become the two zones the remover works in.
-    heldEyeMaskLeft->setPosition(pt(kLeftEye));
-    heldEyeMaskRight->setPosition(pt(kRightEye));
+    heldEyeMaskLeft->setPosition(face(kLeftEye));
+    heldEyeMaskRight->setPosition(face(kRightEye));
     if (darkCircleLeft->isVisible())
-        showHint(pt(330, 523));
+        showHint(face(330, 523));
     else if (darkCircleRight->isVisible())
-        showHint(pt(530, 521));
+        showHint(face(530, 521));
     return true;
 }
 

@@ -100,7 +100,7 @@ void Spa_View::takePlacedCucumber() {
     auto onEye = [this](eng::Sprite* slice) {
         const eng::Vec2 p = slice->getPosition();
         return slice->getBoundingBox().containsPoint(touchPoint) &&
-               (p == pt(300, 553) || p == pt(485, 553));
+               (p == face(kLeftSlot) || p == face(kRightSlot));
     };
     eng::Sprite* slice = nullptr;
     eng::Sprite* panel = nullptr;
@@ -114,10 +114,10 @@ void Spa_View::takePlacedCucumber() {
         return;
     }
     Tap_Sound();
-    if (slice->getPosition() == pt(300, 553))
-        cucumberSlots[0] = pt(300, 553);
+    if (slice->getPosition() == face(kLeftSlot))
+        cucumberSlots[0] = face(kLeftSlot);
     else
-        cucumberSlots[1] = pt(485, 553);
+        cucumberSlots[1] = face(kRightSlot);
     cucumbersPlaced -= 1;
     if (cucumbersPlaced == 0) EyeBlink();
     unschedule("Kakumber_Done");
@@ -176,7 +176,7 @@ void Spa_View::eraserStroke(eng::Touch* touch, float size, eng::Vec2 offset) {
 void Spa_View::placeEyeMask() {
     const bool left = currentTool == kEyeMaskLeft;
     eng::Sprite* mask = left ? heldEyeMaskLeft : heldEyeMaskRight;
-    const eng::Vec2 eye = pt(left ? kLeftEye : kRightEye);
+    const eng::Vec2 eye = face(left ? kLeftEye : kRightEye);
     if (!mask->getBoundingBox().containsPoint(eye)) return;
     Hide_Hint();
     toolHeld = false;
@@ -209,8 +209,8 @@ void Spa_View::popPimples() {
     const eng::Rect tip = hitDot->getBoundingBox();
     for (int i = 0; i < kPimples; ++i) {
         eng::Sprite* pimple = pimples[i];
-        if (pimple->getOpacity() != 255 || !pimple->getBoundingBox().intersectsRect(tip)) continue;
-        pimpleParticle->setPosition(pimple->getPosition());
+        if (pimple->getOpacity() != 255 || !faceBox(pimple).intersectsRect(tip)) continue;
+        pimpleParticle->setPosition(onFace(pimple));
         pimpleParticle->resetSystem();
         pimplesRemoved += 1;
         pimple->setOpacity(0);
@@ -224,7 +224,7 @@ void Spa_View::pluckHairs() {
     const eng::Rect tip = hitDot->getBoundingBox();
     for (int i = 0; i < kHairsPerSide; ++i) {
         for (eng::Sprite* hair : {browHairsLeft[i], browHairsRight[i]}) {
-            if (hair->getOpacity() != 255 || !hair->getBoundingBox().intersectsRect(tip)) continue;
+            if (hair->getOpacity() != 255 || !faceBox(hair).intersectsRect(tip)) continue;
             clipperBusy = true;
             heldClipper->setTexture("Use_EyeClipper_2.png");
             scheduleOnce([this](float) { Eyeliper_Texture(); }, 0.1f, "Eyeliper_Texture");
@@ -241,7 +241,7 @@ void Spa_View::pluckHairs() {
     if (hairsPlucked > 11) {
         clipperBusy = true;  // for the rest of the visit
         unschedule("Eyeliper_Texture");
-        Particle_Call(pt(389, 607));
+        Particle_Call(face(389, 607));
     }
 }
 
