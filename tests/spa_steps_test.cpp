@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "activities/spa/Spa.h"
-#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "plugins/Ads.h"
+#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 
@@ -457,4 +457,57 @@ TEST(SpaSteps, SteamerAndSpongePraiseOnlyWhenHeldForTheirWholeTime) {
         s.engine.seconds(c.hold + 1);
         EXPECT_EQ(s.praises(), 1);
     }
+}
+
+// ---- one short of a finish, and a check that must not outlive its tool ----------------------
+
+// The rinse check ends with the shower: the next tool held over the mask must not rinse it (the
+// tip that the check watches belongs to whatever tool is held).
+TEST(SpaSteps, TheRinseCheckEndsWhenTheShowerIsPutBack) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.startMask(V(160, 111));
+    s.down(V(610, 161));
+    s.move(V(700, 900));  // the spray far from the face
+    s.up(V(700, 900));
+    EXPECT_FALSE(spa->isScheduled("Shawer_Check"));
+    s.down(V(160, 111));  // the soap over the mask being applied
+    for (int i = 0; i < 30; ++i) s.move(V(380 + (i % 2) * 20, 480));
+    EXPECT_EQ(spa->faceMask->getOpacity(), 255);
+    EXPECT_TRUE(spa->faceMask->isVisible());
+}
+
+// One slice on an eye is not the cucumber step: it waits for the second as long as it likes.
+TEST(SpaSteps, OneCucumberSliceStaysUntilTheSecondComes) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.turnTo(6);
+    s.down(V(461, 119));
+    s.move(V(300, 553) - V(0, 20));
+    s.up(V(300, 300));
+    ASSERT_EQ(spa->cucumbersPlaced, 1);
+    s.engine.seconds(5);
+    EXPECT_EQ(spa->cucumbersPlaced, 1);
+    EXPECT_EQ(spa->heldCucumberLeft->getPosition(), V(300, 553));
+    EXPECT_EQ(s.praises(), 1);  // the slice's own, no finish
+}
+
+// The towel finishes at the tenth drop exactly: nine wiped leave it in the hand. (Drop 6 lies
+// apart from the others: a towel on each of the rest never reaches it.)
+TEST(SpaSteps, TheTowelIsDoneAtTheTenthDropNotTheNinth) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.startMask(V(160, 111));
+    s.rinse();
+    s.down(V(416, 112));
+    for (int i = 0; i < Spa_View::kDrops; ++i)
+        if (i != 6 && spa->waterDrops[i]->isVisible())
+            s.move(spa->waterDrops[i]->getPosition() - V(0, 80));
+    EXPECT_EQ(spa->wipedDrops, 9);
+    EXPECT_TRUE(spa->toolHeld);
+    EXPECT_EQ(s.praises(), 1);  // the rinse only
+    ASSERT_TRUE(spa->waterDrops[6]->isVisible());
+    s.move(spa->waterDrops[6]->getPosition() - V(0, 80));
+    EXPECT_FALSE(spa->toolHeld);
+    EXPECT_EQ(s.praises(), 2);
 }

@@ -36,8 +36,12 @@ struct Spa {
     test::TestEngine engine;
     Spa_View* spa = nullptr;
 
-    explicit Spa(int girl = 1) {
+    // On another frame the game is launched first, so that start-up sets the device values.
+    explicit Spa(int girl = 1, eng::Size frame = {768, 1024}) : engine(frame) {
         test::freshGameState(engine);
+        if (frame.width != 768 || frame.height != 1024) {
+            EXPECT_TRUE(test::launchGame());
+        }
         app::resetMakeover();
         which_character = girl;
         whichCurrenLevel = 1;
@@ -162,24 +166,66 @@ TEST(SpaScene, SetUpResetsTheMakeoverAndBuildsTheFaceWhereItsPartsBelong) {
         EXPECT_FALSE(p->isActive()) << p->pictureName();
 }
 
-TEST(SpaScene, OnTheDeviceClassTheFaceIsDrawnLower) {
-    test::TestEngine engine;
-    test::freshGameState(engine);
-    app::resetMakeover();
-    isIphon4 = isIphon5 = true;
-    ScaleXY = 0.85f;
-    eng::Director::get().runWithScene(Spa_View::createScene());
-    engine.frames(1);
-    auto* spa = dynamic_cast<Spa_View*>(
-        eng::Director::get().getRunningScene()->getChildren().front().get());
-    ASSERT_NE(spa, nullptr);
-    EXPECT_EQ(spa->characterLayer->getScaleY(), 0.85f);
-    EXPECT_EQ(spa->girl->getScaleY(), 1.0f);  // plain scale
-    for (eng::Sprite* tall : {spa->pimples[0], spa->faceMask, spa->panelSoap, spa->heldShower})
-        EXPECT_FLOAT_EQ(tall->getScaleY(), 0.85f) << tall->getFile();
-    EXPECT_FLOAT_EQ(spa->panelCucumberLeft->getScaleY(), 0.8f * 0.85f);
-    EXPECT_FLOAT_EQ(spa->hitDot->getScaleY(), 1.8f * 0.85f);
-    EXPECT_EQ(spa->closedEyes->getPosition(), V(393, 562));  // Iphon_POS stays 0
+// On the device class the face is 0.85 as tall. Every feature kept outside the face layer must be
+// drawn where the face layer draws its design point (the closed eyes showed on the forehead, the
+// foam covered the towel and the rub points missed the chin), and the tools must act where the
+// features are drawn (the remover popped a pimple on bare skin at its design point).
+TEST(SpaScene, OnTheDeviceClassFeaturesToolsAndRubPointsLineUpWithTheDrawnFace) {
+    struct Designed {
+        eng::Vec2 closedEyes, faceMask, slots[2], drops[Spa_View::kDrops];
+        eng::Vec2 rub[Spa_View::kRubPoints];
+    } design;
+    {
+        Spa s;  // 768 x 1024: layer space is design points
+        Spa_View* spa = s.spa;
+        design.closedEyes = spa->closedEyes->getPosition();
+        design.faceMask = spa->faceMask->getPosition();
+        for (int i = 0; i < 2; ++i) design.slots[i] = spa->cucumberSlots[i];
+        for (int i = 0; i < Spa_View::kDrops; ++i) design.drops[i] = spa->waterDropPoints[i];
+        for (int i = 0; i < Spa_View::kRubPoints; ++i)
+            design.rub[i] = spa->Hidden_Point_Location[i];
+    }
+    for (eng::Size frame :
+         {eng::Size{640, 1136}, eng::Size{1136, 640}, eng::Size{640, 960}, eng::Size{960, 1704}}) {
+        SCOPED_TRACE(::testing::Message() << frame.width << " x " << frame.height);
+        Spa s(1, frame);
+        Spa_View* spa = s.spa;
+        ASSERT_TRUE(isIphon5);
+        ASSERT_EQ(spa->characterLayer->getScaleY(), 0.85f);
+        EXPECT_EQ(spa->girl->getScaleY(), 1.0f);  // plain scale inside the shrunk layer
+        EXPECT_FLOAT_EQ(spa->faceMask->getScaleY(), 0.85f);
+        const eng::Affine faceToLayer = spa->characterLayer->nodeToParentTransform();
+        auto near = [](eng::Vec2 a, eng::Vec2 b) { return a.distance(b) < 0.01f; };
+        EXPECT_TRUE(near(spa->closedEyes->getPosition(), faceToLayer.apply(design.closedEyes)));
+        EXPECT_TRUE(near(spa->faceMask->getPosition(), faceToLayer.apply(design.faceMask)));
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(near(spa->cucumberSlots[i], faceToLayer.apply(design.slots[i]))) << i;
+        for (int i = 0; i < Spa_View::kDrops; ++i)
+            EXPECT_TRUE(near(spa->waterDropPoints[i], faceToLayer.apply(design.drops[i]))) << i;
+        for (int i = 0; i < Spa_View::kRubPoints; ++i)
+            EXPECT_TRUE(near(spa->hiddenPoints[i]->getPosition(), faceToLayer.apply(design.rub[i])))
+                << i;
+        // The face stays where the design puts it: shrunk about the girl's centre.
+        EXPECT_NEAR(Spa::onScreen(spa->girl).y, 517, 0.01);
+        // The closed eyes over the open ones, and within a few points.
+        EXPECT_NEAR(spa->closedEyes->getPositionY(), Spa::onScreen(spa->eyeWhite).y, 7);
+
+        // The remover's tip on a pimple where it is drawn pops it; on its design point, bare skin
+        // now, it pops nothing. The tip is 225 points left of and 35 above the touch.
+        s.turnTo(3);
+        const eng::Vec2 tipFromTouch{-225, 35};
+        eng::Sprite* pimple = spa->pimples[1];  // (375, 372): drawn 22 points above it
+        s.down(Spa::onScreen(spa->panelPimpleRemover));
+        s.move(V(375, 372) - tipFromTouch);
+        EXPECT_EQ(spa->pimplesRemoved, 0);
+        EXPECT_EQ(pimple->getOpacity(), 255);
+        s.move(Spa::onScreen(pimple) - tipFromTouch);
+        EXPECT_EQ(spa->pimplesRemoved, 1);
+        EXPECT_EQ(pimple->getOpacity(), 0);
+        s.up(V(700, 900));
+        isIphon4 = isIphon5 = false;
+        ScaleXY = 1;
+    }
 }
 
 TEST(SpaScene, ArrowsTurnThePagesWithinZeroToSixAndResetTheCleaningCycle) {

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
 
 using spa::pt;
 using spa::tall;
@@ -56,12 +56,17 @@ bool Spa_View::init() {
     background = picture("Spa_BG.png", {win.width / 2, win.height / 2}, spa::plain());
     addChild(background, 0);
 
+    // Shrunk about the girl's centre, so that the face stays where the design puts it (about
+    // its bottom edge it sank 80 points below everything placed on it).
     characterLayer = eng::Layer::create();
     addChild(characterLayer, 0);
+    const float centreY = pt(0, kFaceCentreY).y;
+    characterLayer->setAnchorPoint({0, centreY / characterLayer->getContentSize().height});
+    characterLayer->setPosition(0, centreY);
     if (isIphon5) characterLayer->setScaleY(0.85f);
     addFace();
 
-    faceMask = picture("Char_Mask_Sop.png", pt(396, 535), tall());
+    faceMask = picture("Char_Mask_Sop.png", face(396, 535), tall());
     addChild(faceMask, 0);
     faceMask->setOpacity(0);
     faceMask->setVisible(false);
@@ -72,7 +77,7 @@ bool Spa_View::init() {
                                                   {378, 528}, {283, 485}, {308, 427}, {464, 488},
                                                   {512, 516}, {421, 507}};
     for (int i = 0; i < kDrops; ++i) {
-        waterDropPoints[i] = pt(kDropAt[i]);
+        waterDropPoints[i] = face(kDropAt[i]);
         eng::Sprite* drop = picture("Water_Drop.png", waterDropPoints[i], tall(0.8f));
         addChild(drop, 2);
         drop->setVisible(false);
@@ -97,7 +102,7 @@ bool Spa_View::init() {
 
     char name[40];
     std::snprintf(name, sizeof name, "Character_%d_EyeBlink.png", which_character);
-    closedEyes = picture(name, {393 * app::posX(), 562 * app::posY() - Iphon_POS}, tall());
+    closedEyes = picture(name, face(393, 562 - static_cast<float>(Iphon_POS)), tall());
     addChild(closedEyes, 1);
     closedEyes->setVisible(false);
 
@@ -113,8 +118,8 @@ bool Spa_View::init() {
     brush->setOpacity(0);
 
     addHeldCopies();
-    cucumberSlots[0] = pt(300, 553);
-    cucumberSlots[1] = pt(485, 553);
+    cucumberSlots[0] = face(kLeftSlot);
+    cucumberSlots[1] = face(kRightSlot);
     addParticles();
 
     hintArrow = picture("HInt_arrow.png", spa::offScreen(), tall(0.5f));
@@ -135,6 +140,18 @@ bool Spa_View::init() {
                             &Spa_View::onTouchEnded);
     Touch_Enable();
     return true;
+}
+
+eng::Vec2 Spa_View::face(eng::Vec2 design) const {
+    return characterLayer->nodeToParentTransform().apply(pt(design));
+}
+
+eng::Vec2 Spa_View::onFace(const eng::Sprite* part) const {
+    return characterLayer->nodeToParentTransform().apply(part->getPosition());
+}
+
+eng::Rect Spa_View::faceBox(const eng::Sprite* part) const {
+    return characterLayer->nodeToParentTransform().applyRect(part->getBoundingBox());
 }
 
 void Spa_View::addFace() {
@@ -324,7 +341,7 @@ void Spa_View::addParticles() {
 void Spa_View::onExit() {
     // The shower's spray loops until its finger lifts; a scene left meanwhile must not take the
     // loop along to the next screen.
-    if (toolHeld && (currentTool == 3 || currentTool == 5 || currentTool == 8))
+    if (toolHeld && isShower(currentTool))
         eng::Audio::get().stopEffect(static_cast<int>(rubSoundId));
     eng::Layer::onExit();
 }

@@ -4,9 +4,9 @@
 // items left on the eyes for a while, ...). The activity never ends by itself; the player leaves
 // through the settings overlay.
 //
-// Implementation: Spa_View.cpp (set-up, paging, blink, view scale), Spa_View_Touch.cpp (touch
-// callbacks, eraser, pick-up and release of every tool), Spa_View_Steps.cpp (rub points, rinse,
-// towel, eye items, completion and reset of the cleaning cycle).
+// Implementation: Spa.cpp (set-up, paging, blink, view scale), SpaTouch.cpp (touch
+// callbacks, eraser, pick-up and release), SpaTools.cpp (the tool table), SpaSteps.cpp (rub points,
+// rinse, towel, eye items, completion and reset of the cleaning cycle).
 //
 // Positions are in this layer's space (design points times posX/posY). Pictures not in use are
 // parked at kOffScreen. Opacity carries state: a panel picture is ready only at exactly 255
@@ -17,8 +17,6 @@
 // (the scene graph owns the nodes) and null until set-up.
 #pragma once
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -26,6 +24,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/target/RenderTexture.h"
 #include "screens/ScreenFrame.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 
 class Spa_View : public frame::Activity {
   public:
@@ -34,6 +34,32 @@ class Spa_View : public frame::Activity {
 
     ~Spa_View() override;
 
+    // Tool ids (currentTool), in the order of the bar's pages; a towel and a shower lie on
+    // each of the first three pages.
+    enum Tool : int {
+        kNoTool,
+        kSoap,
+        kTowelA,
+        kShowerA,
+        kPinkCream,
+        kShowerB,
+        kTowelB,
+        kBlueCream,
+        kShowerC,
+        kTowelC,
+        kEyeMaskLeft,
+        kEyeMaskRight,
+        kPimpleRemover,
+        kSteamer,
+        kClipper,
+        kCircleRemover,
+        kSponge,
+        kCucumberLeft,
+        kCucumberRight,
+        kToolCount
+    };
+    static bool isShower(int id) { return id == kShowerA || id == kShowerB || id == kShowerC; }
+
     // Raw units; far outside any window.
     static constexpr float kOffScreenXY = 100000000.0f;
     static constexpr int kPages = 7;
@@ -41,6 +67,12 @@ class Spa_View : public frame::Activity {
     static constexpr int kHairsPerSide = 6;
     static constexpr int kDrops = 10;
     static constexpr int kRubPoints = 126;
+    // Design points: where the eye masks and the cucumber slices settle, the face's centre.
+    static constexpr eng::Vec2 kLeftEye{298, 523};
+    static constexpr eng::Vec2 kRightEye{490, 521};
+    static constexpr eng::Vec2 kLeftSlot{300, 553};
+    static constexpr eng::Vec2 kRightSlot{485, 553};
+    static constexpr float kFaceCentreY = 517;  // the girl's picture
 
     // --- common frame ----------------------------------------------------------------------
     void Touch_Enable();
@@ -50,7 +82,7 @@ class Spa_View : public frame::Activity {
     void Entry_Sound();   // empty effect names: they play nothing; nothing calls them
     void Start_Vocal();
 
-    // --- scene (Spa_View.cpp) ----------------------------------------------------------------
+    // --- scene (Spa.cpp) ----------------------------------------------------------------
     // This layer's vertical scale to BridgeClass::scaleMyView(); every frame from set-up on.
     void viewScale();
     // Puts the per-frame viewScale back after a snapshot took it off.
@@ -61,7 +93,7 @@ class Spa_View : public frame::Activity {
     void EyeBlink_Close();  // eyes shut until the next EyeBlink()
     void Hide_Hint();
 
-    // --- touch (Spa_View_Touch.cpp) ----------------------------------------------------------
+    // --- touch (SpaTouch.cpp) ----------------------------------------------------------
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
@@ -69,7 +101,7 @@ class Spa_View : public frame::Activity {
     void Soap_Textuer_Change();
     void Eyeliper_Texture();
 
-    // --- treatments (Spa_View_Steps.cpp) -----------------------------------------------------
+    // --- treatments (SpaSteps.cpp) -----------------------------------------------------
     void Hidden_PointGet();
     // The praise of a finished treatment at p (layer space).
     void Particle_Call(eng::Vec2 p);
@@ -169,8 +201,8 @@ class Spa_View : public frame::Activity {
     eng::Vec2 touchPoint;      // last touch in this layer's space
     eng::Sprite* hintArrow = nullptr;
     int pointLogIndex = 0;
-    int currentPage = 0;  // 0..6
-    int currentTool = 0;  // tool id 1..18, 0 before the first pick-up
+    int currentPage = 0;        // 0..6
+    int currentTool = kNoTool;  // the tool picked up last
     int rubbedPoints = 0;
     int wipedDrops = 0;
     int eyeMasksPlaced = 0;
@@ -188,7 +220,18 @@ class Spa_View : public frame::Activity {
     bool init() override;
 
   private:
-    // Set-up pieces (Spa_View.cpp).
+    // A design point of the face, in this layer's space, where the face layer draws it: on the
+    // device class the face is 0.85 as tall, about the girl's centre, and every feature kept
+    // outside the face layer (the eye blink, the masks, the drops, the rub points, the eye slots)
+    // goes where the face shows it.
+    eng::Vec2 face(eng::Vec2 design) const;
+    eng::Vec2 face(float x, float y) const { return face(eng::Vec2{x, y}); }
+    // Where a picture of the face layer (a pimple, a stray hair, a dark circle) is, and its
+    // box, in this layer's space.
+    eng::Vec2 onFace(const eng::Sprite* part) const;
+    eng::Rect faceBox(const eng::Sprite* part) const;
+
+    // Set-up pieces (Spa.cpp).
     void addFace();
     void addToolBar();
     void addHeldCopies();
@@ -197,7 +240,10 @@ class Spa_View : public frame::Activity {
     void hopHint();              // the arrow's endless hop in place
     void showHint(eng::Vec2 p);  // the hint arrow to p, hopping there
 
-    // Touch pieces (Spa_View_Touch.cpp).
+    // Touch pieces (SpaTouch.cpp). Each tool is a row of a table; what truly differs between
+    // tools is a small named function of the row.
+    struct ToolRow;
+    static const ToolRow& toolRow(int id);
     void readTouch(eng::Touch* touch);
     bool pickUp();
     void pickUpTool(int id);
@@ -211,15 +257,30 @@ class Spa_View : public frame::Activity {
     void popPimples();
     void pluckHairs();
     void releaseTool();
+    void returnSoap();  // the soap flies back to its jar, which fills again
+    // Pick-up (false: the tool stays on the bar) and release steps of single tools.
+    bool takeSoap();
+    bool takeShower();
+    bool takeCream();
+    bool takeEyeMask();
+    bool takePimpleRemover();
+    bool takeSteamer();
+    bool takeClipper();
+    bool takeCircleRemover();
+    bool takeSponge();
+    bool takeCucumber();
+    void dropShower();
+    void dropEyeMask();
+    void dropSteamer();
+    void dropClipper();
+    void dropCircleRemover();
+    void dropSponge();
+    void dropCucumber();
 
-    // Treatment pieces (Spa_View_Steps.cpp).
+    // Treatment pieces (SpaSteps.cpp).
     void maskRubTest();
     // The held copy flies to its panel picture and fades out; the panel fades to panelOpacity.
     void back(eng::Sprite* held, eng::Sprite* panel, uint8_t panelOpacity = 255);
-
-    // Panel picture and held copy of a tool id (null for an unknown id).
-    eng::Sprite* panelOf(int id) const;
-    eng::Sprite* heldOf(int id) const;
 };
 
 // Design units of the spa's three files: a design point in this layer's space and the scales.

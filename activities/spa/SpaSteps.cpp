@@ -32,13 +32,14 @@ void Spa_View::Hidden_PointGet() {
         {327, 475}, {339, 485}, {320, 494}, {302, 495}, {280, 499}, {263, 507}, {278, 483},
         {297, 477}, {238, 578}, {255, 636}, {550, 632}, {552, 545}, {546, 504}, {320, 412},
     };
-    for (int i = 0; i < kRubPoints; ++i) Hidden_Point_Location[i] = pt(kPoints[i]);
+    for (int i = 0; i < kRubPoints; ++i) Hidden_Point_Location[i] = face(kPoints[i]);
 }
 
 void Spa_View::Particle_Call(eng::Vec2 p) {
     toolDoneParticle->setPosition(p);
     toolDoneParticle->resetSystem();
-    if (currentTool == 17 || currentTool == 18) frame::playEffect("Cucumber put.mp3");
+    if (currentTool == kCucumberLeft || currentTool == kCucumberRight)
+        frame::playEffect("Cucumber put.mp3");
     frame::playEffect("tool_particle.mp3");
     Appriciation();
 }
@@ -64,7 +65,7 @@ void Spa_View::maskRubTest() {
 
     // Every point rubbed: the whole mask shows and the tool goes back by itself.
     const eng::Vec2 centre = faceMask->getPosition();
-    if (currentTool == 1) {
+    if (currentTool == kSoap) {
         EyeBlink();
         faceMask->setOpacity(254);
         eng::log("Hidden CNT=%d", rubbedPoints);
@@ -72,10 +73,7 @@ void Spa_View::maskRubTest() {
         snapshot->clear(0, 0, 0, 0);
         toolHeld = false;
         hitDot->setPosition(spa::offScreen());
-        heldSoap->runAction(eng::Sequence::create(
-            eng::MoveTo::create(0.2f, panelSoap->getPosition()),
-            eng::CallFunc::create([this] { Soap_Textuer_Change(); }),
-            eng::CallFunc::create([this] { heldSoap->setPosition(spa::offScreen()); })));
+        returnSoap();
     } else {
         faceMask->setOpacity(254);
         eng::log("Hidden CNT=%d", rubbedPoints);
@@ -84,7 +82,7 @@ void Spa_View::maskRubTest() {
         snapshot->clear(0, 0, 0, 0);
         toolHeld = false;
         hitDot->setPosition(spa::offScreen());
-        const bool pink = currentTool == 4;
+        const bool pink = currentTool == kPinkCream;
         back(pink ? heldPinkStick : heldBlueStick, pink ? panelPinkStick : panelBlueStick);
     }
 }
@@ -152,13 +150,13 @@ void Spa_View::Black_Circle_Remover() {
             eye.circle->setOpacity(static_cast<uint8_t>(eye.circle->getOpacity() - 5));
         } else if (eye.circle->isVisible()) {
             eye.circle->setVisible(false);
-            Particle_Call(eye.circle->getPosition());
+            Particle_Call(onFace(eye.circle));
         }
     }
 }
 
 void Spa_View::EyeMask_Done() {
-    Particle_Call(pt(391, 531));
+    Particle_Call(face(391, 531));
     eyeMasksPlaced = 0;
     darkCircleLeft->setOpacity(180);
     darkCircleRight->setOpacity(180);
@@ -169,18 +167,18 @@ void Spa_View::EyeMask_Done() {
 void Spa_View::Kakumber_Done() {
     EyeBlink();
     cucumbersPlaced = 0;
-    cucumberSlots[0] = pt(300, 553);
-    cucumberSlots[1] = pt(485, 553);
+    cucumberSlots[0] = face(kLeftSlot);
+    cucumberSlots[1] = face(kRightSlot);
     back(heldCucumberLeft, panelCucumberLeft);
     back(heldCucumberRight, panelCucumberRight);
 }
 
 void Spa_View::Steam_Done() {
-    if (toolHeld && currentTool == 13) Particle_Call(faceMask->getPosition());
+    if (toolHeld && currentTool == kSteamer) Particle_Call(faceMask->getPosition());
 }
 
 void Spa_View::Powder_Done() {
-    if (toolHeld && currentTool == 16) Particle_Call(faceMask->getPosition());
+    if (toolHeld && currentTool == kSponge) Particle_Call(faceMask->getPosition());
 }
 
 void Spa_View::ResetAll() {
@@ -214,8 +212,8 @@ void Spa_View::ResetAll() {
     if (cucumbersPlaced != 0) EyeBlink();
     cucumbersPlaced = 0;
 
-    cucumberSlots[0] = pt(300, 553);
-    cucumberSlots[1] = pt(485, 553);
+    cucumberSlots[0] = face(kLeftSlot);
+    cucumberSlots[1] = face(kRightSlot);
     panelCucumberLeft->setOpacity(255);
     panelCucumberRight->setOpacity(255);
     for (eng::Sprite* slice : {heldCucumberLeft, heldCucumberRight}) {

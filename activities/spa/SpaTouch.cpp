@@ -2,7 +2,7 @@
 // stroke that lets a mask show through, the rub sounds), and returning it when the finger lifts.
 #include <cstdio>
 
-#include "activities/spa/Spa.h"
+#include "activities/spa/SpaTools.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/audio/Audio.h"
@@ -12,96 +12,6 @@
 
 using spa::pt;
 using spa::ptX;
-
-namespace {
-
-// Eye points of the two eye masks, design points.
-constexpr eng::Vec2 kLeftEye{298, 523};
-constexpr eng::Vec2 kRightEye{490, 521};
-
-}  // namespace
-
-eng::Sprite* Spa_View::panelOf(int id) const {
-    switch (id) {
-        case 1:
-            return panelSoap;
-        case 2:
-            return panelTowelA;
-        case 3:
-            return panelShowerA;
-        case 4:
-            return panelPinkCream;
-        case 5:
-            return panelShowerB;
-        case 6:
-            return panelTowelB;
-        case 7:
-            return panelBlueCream;
-        case 8:
-            return panelShowerC;
-        case 9:
-            return panelTowelC;
-        case 10:
-            return panelEyeMaskLeft;
-        case 11:
-            return panelEyeMaskRight;
-        case 12:
-            return panelPimpleRemover;
-        case 13:
-            return panelSteamer;
-        case 14:
-            return panelClipper;
-        case 15:
-            return panelCircleRemover;
-        case 16:
-            return panelSponge;
-        case 17:
-            return panelCucumberLeft;
-        case 18:
-            return panelCucumberRight;
-        default:
-            return nullptr;
-    }
-}
-
-eng::Sprite* Spa_View::heldOf(int id) const {
-    switch (id) {
-        case 1:
-            return heldSoap;
-        case 2:
-        case 6:
-        case 9:
-            return heldTowel;
-        case 3:
-        case 5:
-        case 8:
-            return heldShower;
-        case 4:
-            return heldPinkStick;
-        case 7:
-            return heldBlueStick;
-        case 10:
-            return heldEyeMaskLeft;
-        case 11:
-            return heldEyeMaskRight;
-        case 12:
-            return heldPimpleRemover;
-        case 13:
-            return heldSteamer;
-        case 14:
-            return heldClipper;
-        case 15:
-            return heldCircleRemover;
-        case 16:
-            return heldSponge;
-        case 17:
-            return heldCucumberLeft;
-        case 18:
-            return heldCucumberRight;
-        default:
-            return nullptr;
-    }
-}
 
 void Spa_View::readTouch(eng::Touch* touch) {
     const eng::Vec2 gl = eng::Director::get().convertToGL(touch->getLocationInView());
@@ -132,11 +42,10 @@ bool Spa_View::onTouchBegan(eng::Touch* touch, eng::Event*) {
 }
 
 bool Spa_View::pickUp() {
-    static constexpr int kPageTools[kPages][3] = {
-        {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 0, 0}, {14, 15, 0}, {16, 17, 18}};
-    for (int id : kPageTools[currentPage]) {
-        eng::Sprite* panel = panelOf(id);
-        if (!panel || panel->getOpacity() != 255 ||
+    for (int id = kNoTool + 1; id < kToolCount; ++id) {
+        const ToolRow& t = toolRow(id);
+        eng::Sprite* panel = this->*t.panel;
+        if (t.page != currentPage || panel->getOpacity() != 255 ||
             !panel->getBoundingBox().containsPoint(pageTouchPoint))
             continue;
         pickUpTool(id);
@@ -147,109 +56,23 @@ bool Spa_View::pickUp() {
 }
 
 void Spa_View::pickUpTool(int id) {
-    const bool shutsEyes = id != 10 && id != 11 && id != 12 && id != 15;
-    if (shutsEyes) EyeBlink_Close();
+    const ToolRow& t = toolRow(id);
+    if (t.shutsEyes) EyeBlink_Close();
     Tap_Sound();
     toolHeld = true;
     currentTool = id;
+    if (t.take && !(this->*t.take)()) return;
 
-    eng::Sprite* panel = panelOf(id);
-    eng::Sprite* held = heldOf(id);
-    auto out = [](eng::Sprite* panelPicture, eng::Sprite* copy) {
-        panelPicture->setOpacity(0);
-        copy->setOpacity(255);
-    };
-    switch (id) {
-        case 1:
-            heldSoap->setPosition(touchPoint);
-            hitDot->setPosition(touchPoint);
-            panelSoap->setTexture("Panal_Soap_Empty.png");
-            maskStart("Char_Mask_Sop.png");
-            break;
-        case 2:
-        case 6:
-        case 9:
-            out(panel, held);
-            held->setPosition(touchPoint + pt(0, 80));
-            hitDot->setPosition(held->getPosition());
-            break;
-        case 3:
-        case 5:
-        case 8:
-            out(panel, held);
-            held->setPosition(touchPoint + pt(0, 80));
-            hitDot->setPosition(held->getPosition() + pt(-100, 50));
-            if (!rubSoundPlaying) {
-                rubSoundPlaying = true;
-                rubSoundId = static_cast<unsigned>(
-                    eng::Audio::get().playEffect("Shower.mp3", true, 1.0f, 0.0f, 1.0f));
-            }
-            showerParticle->resetSystem();
-            schedule([this](float) { Shawer_Check(); }, "Shawer_Check");
-            break;
-        case 4:
-        case 7: {
-            if (!maskStart(id == 4 ? "Char_Mask_Pink.png" : "Char_Mask_Blue.png")) break;
-            eng::Sprite* stick = id == 4 ? panelPinkStick : panelBlueStick;
-            out(stick, held);
-            held->setPosition(touchPoint + pt(0, 80));
-            hitDot->setPosition(held->getPosition() + ptX(-20, 50));
-            break;
-        }
-        case 10:
-        case 11:
-            showHint(id == 10 ? pt(340, 523) : pt(530, 521));
-            held->setLocalZOrder(12);
-            out(panel, held);
-            held->setPosition(touchPoint);
-            break;
-        case 12:
-            if (pimplesRemoved == 0) showHint(pimples[0]->getPosition());
-            out(panel, held);
-            held->setPosition(touchPoint + pt(-120, 30));
-            hitDot->setScale(0.5f * app::posX());
-            hitDot->setPosition(held->getPosition() + pt(-105, 5));
-            break;
-        case 13:
-            out(panel, held);
-            held->setPosition(touchPoint + pt(0, 30));
-            steamParticle->resetSystem();
-            scheduleOnce([this](float) { Steam_Done(); }, 5, "Steam_Done");
-            break;
-        case 14:
-            out(panel, held);
-            heldClipper->setTexture("Use_EyeClipper_1.png");
-            held->setPosition(touchPoint + pt(-50, 10));
-            hitDot->setScale(0.4f * app::posX());
-            hitDot->setPosition(held->getPosition() + pt(-70, -10));
-            break;
-        case 15:
-            // The invisible eye masks become the two zones the remover works in.
-            heldEyeMaskLeft->setPosition(pt(kLeftEye));
-            heldEyeMaskRight->setPosition(pt(kRightEye));
-            if (darkCircleLeft->isVisible())
-                showHint(pt(330, 523));
-            else if (darkCircleRight->isVisible())
-                showHint(pt(530, 521));
-            out(panel, held);
-            held->setPosition(touchPoint + pt(-50, 10));
-            hitDot->setScale(0.6f * app::posX());
-            hitDot->setPosition(held->getPosition() + pt(-90, 10));
-            break;
-        case 16:
-            scheduleOnce([this](float) { Powder_Done(); }, 3, "Powder_Done");
-            spongeGlow->resetSystem();
-            out(panel, held);
-            held->setPosition(touchPoint + pt(0, 20));
-            break;
-        case 17:
-        case 18:
-            out(panel, held);
-            held->setLocalZOrder(12);
-            held->setPosition(touchPoint + pt(0, 20));
-            break;
-        default:
-            break;
+    eng::Sprite* held = this->*t.held;
+    if (t.bar) {
+        (this->*t.bar)->setOpacity(0);
+        held->setOpacity(255);
+    }
+    held->setPosition(touchPoint + pt(t.holdAtPickUp.value_or(t.hold)));
+    if (t.tipScale > 0) hitDot->setScale(t.tipScale * app::posX());
+    if (t.tip) {
+        const eng::Vec2 tip = t.tipAtPickUp.value_or(*t.tip);
+        hitDot->setPosition(held->getPosition() + (t.tipInXUnits ? ptX(tip.x, tip.y) : pt(tip)));
     }
 }
 
@@ -277,7 +100,7 @@ void Spa_View::takePlacedCucumber() {
     auto onEye = [this](eng::Sprite* slice) {
         const eng::Vec2 p = slice->getPosition();
         return slice->getBoundingBox().containsPoint(touchPoint) &&
-               (p == pt(300, 553) || p == pt(485, 553));
+               (p == face(kLeftSlot) || p == face(kRightSlot));
     };
     eng::Sprite* slice = nullptr;
     eng::Sprite* panel = nullptr;
@@ -291,10 +114,10 @@ void Spa_View::takePlacedCucumber() {
         return;
     }
     Tap_Sound();
-    if (slice->getPosition() == pt(300, 553))
-        cucumberSlots[0] = pt(300, 553);
+    if (slice->getPosition() == face(kLeftSlot))
+        cucumberSlots[0] = face(kLeftSlot);
     else
-        cucumberSlots[1] = pt(485, 553);
+        cucumberSlots[1] = face(kRightSlot);
     cucumbersPlaced -= 1;
     if (cucumbersPlaced == 0) EyeBlink();
     unschedule("Kakumber_Done");
@@ -316,74 +139,18 @@ void Spa_View::rubSound(const char* file, float gate) {
 }
 
 void Spa_View::moveTool(eng::Touch* touch) {
-    const int id = currentTool;
-    eng::Sprite* held = heldOf(id);
-    switch (id) {
-        case 1:
-            rubSound("Cream_mask.mp3", 1.06f);
-            held->setPosition(touchPoint + pt(0, 50));
-            hitDot->setPosition(held->getPosition());
-            eraserStroke(touch, 1.3f, pt(0, 50));
-            maskRubTest();
-            break;
-        case 2:
-        case 6:
-        case 9:
-            held->setPosition(touchPoint + pt(0, 80));
-            hitDot->setPosition(held->getPosition());
-            rubSound("towel RUB.mp3", 0.79f);
-            Towel_Check();
-            break;
-        case 3:
-        case 5:
-        case 8:
-            held->setPosition(touchPoint + pt(0, 80));
-            hitDot->setPosition(held->getPosition() + pt(-80, -20));
-            break;
-        case 4:
-        case 7:
-            rubSound("Cream_mask.mp3", 1.06f);
-            held->setPosition(touchPoint + pt(0, 80));
-            hitDot->setPosition(held->getPosition() + ptX(-20, 50));
-            eraserStroke(touch, 0.8f, pt(-20, 140));
-            maskRubTest();
-            break;
-        case 10:
-        case 11:
-            held->setPosition(touchPoint + pt(0, 50));
-            placeEyeMask();
-            break;
-        case 12:
-            held->setPosition(touchPoint + pt(-120, 30));
-            hitDot->setPosition(held->getPosition() + pt(-105, 5));
-            popPimples();
-            break;
-        case 13:
-            held->setPosition(touchPoint + pt(0, 30));
-            rubSound("steam machine.mp3", 1.97f);
-            break;
-        case 14:
-            held->setPosition(touchPoint + pt(-50, 10));
-            hitDot->setPosition(held->getPosition() + pt(-70, -15));
-            pluckHairs();
-            break;
-        case 15:
-            held->setPosition(touchPoint + pt(-50, 10));
-            hitDot->setPosition(held->getPosition() + pt(-90, 10));
-            rubSound("EyeDarkCercleRmv.mp3", 1.82f);
-            Black_Circle_Remover();
-            break;
-        case 16:
-            held->setPosition(touchPoint + pt(0, 20));
-            break;
-        case 17:
-        case 18:
-            held->setPosition(touchPoint + pt(0, 20));
-            placeCucumber();
-            break;
-        default:
-            break;
+    const ToolRow& t = toolRow(currentTool);
+    eng::Sprite* held = this->*t.held;
+    held->setPosition(touchPoint + pt(t.hold));
+    if (t.tip)
+        hitDot->setPosition(held->getPosition() +
+                            (t.tipInXUnits ? ptX(t.tip->x, t.tip->y) : pt(*t.tip)));
+    if (t.rubSound) rubSound(t.rubSound, t.rubGate);
+    if (t.eraserSize > 0) {
+        eraserStroke(touch, t.eraserSize, pt(t.eraserOffset));
+        maskRubTest();
     }
+    if (t.move) (this->*t.move)();
 }
 
 void Spa_View::eraserStroke(eng::Touch* touch, float size, eng::Vec2 offset) {
@@ -407,9 +174,9 @@ void Spa_View::eraserStroke(eng::Touch* touch, float size, eng::Vec2 offset) {
 }
 
 void Spa_View::placeEyeMask() {
-    const bool left = currentTool == 10;
+    const bool left = currentTool == kEyeMaskLeft;
     eng::Sprite* mask = left ? heldEyeMaskLeft : heldEyeMaskRight;
-    const eng::Vec2 eye = pt(left ? kLeftEye : kRightEye);
+    const eng::Vec2 eye = face(left ? kLeftEye : kRightEye);
     if (!mask->getBoundingBox().containsPoint(eye)) return;
     Hide_Hint();
     toolHeld = false;
@@ -421,7 +188,7 @@ void Spa_View::placeEyeMask() {
 }
 
 void Spa_View::placeCucumber() {
-    const bool left = currentTool == 17;
+    const bool left = currentTool == kCucumberLeft;
     eng::Sprite* slice = left ? heldCucumberLeft : heldCucumberRight;
     const int order[2] = {left ? 0 : 1, left ? 1 : 0};
     for (int slot : order) {
@@ -442,8 +209,8 @@ void Spa_View::popPimples() {
     const eng::Rect tip = hitDot->getBoundingBox();
     for (int i = 0; i < kPimples; ++i) {
         eng::Sprite* pimple = pimples[i];
-        if (pimple->getOpacity() != 255 || !pimple->getBoundingBox().intersectsRect(tip)) continue;
-        pimpleParticle->setPosition(pimple->getPosition());
+        if (pimple->getOpacity() != 255 || !faceBox(pimple).intersectsRect(tip)) continue;
+        pimpleParticle->setPosition(onFace(pimple));
         pimpleParticle->resetSystem();
         pimplesRemoved += 1;
         pimple->setOpacity(0);
@@ -457,7 +224,7 @@ void Spa_View::pluckHairs() {
     const eng::Rect tip = hitDot->getBoundingBox();
     for (int i = 0; i < kHairsPerSide; ++i) {
         for (eng::Sprite* hair : {browHairsLeft[i], browHairsRight[i]}) {
-            if (hair->getOpacity() != 255 || !hair->getBoundingBox().intersectsRect(tip)) continue;
+            if (hair->getOpacity() != 255 || !faceBox(hair).intersectsRect(tip)) continue;
             clipperBusy = true;
             heldClipper->setTexture("Use_EyeClipper_2.png");
             scheduleOnce([this](float) { Eyeliper_Texture(); }, 0.1f, "Eyeliper_Texture");
@@ -474,7 +241,7 @@ void Spa_View::pluckHairs() {
     if (hairsPlucked > 11) {
         clipperBusy = true;  // for the rest of the visit
         unschedule("Eyeliper_Texture");
-        Particle_Call(pt(389, 607));
+        Particle_Call(face(389, 607));
     }
 }
 
@@ -497,73 +264,8 @@ void Spa_View::releaseTool() {
     scheduleOnce([this](float) { Touch_Enable(); }, 0.2f, "Touch_Enable");
     hitDot->setPosition(spa::offScreen());
 
-    const int id = currentTool;
-    eng::Sprite* held = heldOf(id);
-    eng::Sprite* panel = panelOf(id);
-    switch (id) {
-        case 1:
-            EyeBlink();
-            heldSoap->runAction(eng::Sequence::create(
-                eng::MoveTo::create(0.2f, panelSoap->getPosition()),
-                eng::CallFunc::create([this] { Soap_Textuer_Change(); }),
-                eng::CallFunc::create([this] { heldSoap->setPosition(spa::offScreen()); })));
-            break;
-        case 2:
-        case 6:
-        case 9:
-            EyeBlink();
-            back(held, panel);
-            break;
-        case 3:
-        case 5:
-        case 8:
-            EyeBlink();
-            unschedule("Shawer_Check");
-            showerParticle->stopSystem();
-            back(held, panel);
-            break;
-        case 4:
-        case 7:
-            EyeBlink();
-            back(held, id == 4 ? panelPinkStick : panelBlueStick);
-            break;
-        case 10:
-        case 11:
-            held->setLocalZOrder(10);
-            back(held, panel);
-            break;
-        case 12:
-            back(held, panel);
-            break;
-        case 13:
-            EyeBlink();
-            unschedule("Steam_Done");
-            steamParticle->stopSystem();
-            back(held, panel);
-            break;
-        case 14:
-            EyeBlink();
-            heldClipper->setTexture("Use_EyeClipper_1.png");
-            back(held, panel);
-            break;
-        case 15:
-            heldEyeMaskLeft->setPosition(spa::offScreen());
-            heldEyeMaskRight->setPosition(spa::offScreen());
-            back(held, panel);
-            break;
-        case 16:
-            unschedule("Powder_Done");
-            EyeBlink();
-            spongeGlow->stopSystem();
-            back(held, panel);
-            break;
-        case 17:
-        case 18:
-            if (cucumbersPlaced == 0) EyeBlink();
-            held->setLocalZOrder(10);
-            back(held, panel);
-            break;
-        default:
-            break;
-    }
+    const ToolRow& t = toolRow(currentTool);
+    if (t.shutsEyes && currentTool != kCucumberLeft && currentTool != kCucumberRight) EyeBlink();
+    if (t.drop) (this->*t.drop)();
+    if (t.bar) back(this->*t.held, this->*t.bar);
 }
