@@ -19,7 +19,6 @@
 #include <string>
 
 #include "activities/spa/Spa.h"
-#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/FileUtils.h"
@@ -33,6 +32,7 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "plugins/desktop/DesktopPlugins.h"
+#include "state/GameState.h"
 
 namespace {
 

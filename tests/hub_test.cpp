@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -18,6 +17,7 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "screens/Hub.h"
+#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "activities/dressup/DressUp.h"
 #include "activities/gift/GiftBox.h"
 #include "activities/makeup/Makeup.h"
 #include "activities/spa/Spa.h"
-#include "activities/dressup/DressUp.h"
-#include "state/GameState.h"
-#include "bridge/desktop/DesktopHost.h"
 #include "bridge/HostCalls.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/render/Png.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/target/RenderTexture.h"
 #include "plugins/Ads.h"
-#include "screens/Title.h"
 #include "screens/SettingsOverlay.h"
+#include "screens/Title.h"
+#include "state/GameState.h"
 #include "support/TestEngine.h"
 
 namespace eng {

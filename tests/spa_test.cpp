@@ -9,7 +9,6 @@
 #include <string>
 
 #include "activities/spa/Spa.h"
-#include "state/GameState.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
@@ -19,6 +18,7 @@
 #include "plugins/Ads.h"
 #include "screens/Hub.h"
 #include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
 #include "support/CountingNew.h"  // replaces operator new for this program
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
