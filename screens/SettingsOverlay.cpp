@@ -1,5 +1,7 @@
 #include "screens/SettingsOverlay.h"
 
+#include <initializer_list>
+
 #include "bridge/BridgeClass.h"
 #include "bridge/HostCalls.h"
 #include "engine/actions/Actions.h"
@@ -224,6 +226,12 @@ void setting_panel::scaleYourView() {
     const float scale = BridgeClass::scaleMyView();
     if (getParent()) getParent()->setScaleY(scale);
     eng::log("wintrel Scale My View :: %f", scale);
+}
+
+void setting_panel::onExit() {
+    for (setting_panel** slot : {&spa_setting, &Makeup_setting, &dressup_setting, &setting_gift})
+        if (*slot == this) *slot = nullptr;
+    eng::Layer::onExit();
 }
 
 bool setting_panel::onTouchBegan(eng::Touch*, eng::Event*) { return true; }
