@@ -112,9 +112,8 @@ class Game {
   private:
     static eng::View* view() { return eng::Director::get().getView(); }
     static Vec2 toFrame(Vec2 p) {
-        const eng::Size f = view()->getFrameSize();
-        return {p.x * f.width / eng::kDesignWidth,
-                (eng::kDesignHeight - p.y) * f.height / eng::kDesignHeight};
+        const eng::Size f = view()->getFrameSize(), d = view()->getDesignResolutionSize();
+        return {p.x * f.width / d.width, (d.height - p.y) * f.height / d.height};
     }
 
     eng::HeadlessPlatform platform_;

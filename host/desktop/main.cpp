@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
     auto& files = eng::FileUtils::get();
     if (!o.contentDir.empty()) files.setContentDir(o.contentDir);
-    if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
+    files.setWritableDir(o.dataDir.empty() ? eng::FileUtils::userDataDir("frostella") : o.dataDir);
     eng::Random::get().seed(o.seed.value_or(1));
     if (!o.journal.empty() && !eng::Journal::get().open(o.journal)) {
         std::cerr << "frostella: cannot write journal " << o.journal << "\n";
@@ -105,10 +105,22 @@ int main(int argc, char** argv) {
         eng::Journal::get().write("log", {{"text", line}});
     });
 
+    // The desktop's plug-ins and host activity stand in for the Android host's. The application
+    // is made first: its design size and title shape the window.
+    plugin::installDesktopPlugins(o.ads);
+    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>());
+    frostella_app_init(nullptr);
+    eng::Application* application = eng::Application::getInstance();
+    if (!application) {
+        std::cerr << "frostella: the native entry created no application\n";
+        return 1;
+    }
+
     eng::Size frame{static_cast<float>(o.frameW), static_cast<float>(o.frameH)};
     std::unique_ptr<eng::SdlWindow> window;
     if (!o.headless) {
-        window = std::make_unique<eng::SdlWindow>(frame);
+        window = std::make_unique<eng::SdlWindow>(frame, application->designSize(),
+                                                  application->windowTitle());
         if (!window->open(error)) {
             std::cerr << "frostella: no display (" << error
                       << "); running the headless demo instead\n";
@@ -119,7 +131,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<eng::HeadlessPlatform> headless;
     if (o.headless) {
-        if (frame.width <= 0) frame = {eng::kDesignWidth, eng::kDesignHeight};
+        if (frame.width <= 0) frame = application->designSize();
         headless = std::make_unique<eng::HeadlessPlatform>(frame);
         eng::Director::get().setPlatform(headless.get());
         eng::Director::get().setRenderEnabled(!o.noRender);
@@ -129,15 +141,6 @@ int main(int argc, char** argv) {
         eng::Audio::get().setBackend(eng::makeAudioBackend(true));
     }
 
-    // The desktop's plug-ins and host activity stand in for the Android host's.
-    plugin::installDesktopPlugins(o.ads);
-    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>());
-    frostella_app_init(nullptr);
-    eng::Application* application = eng::Application::getInstance();
-    if (!application) {
-        std::cerr << "frostella: the native entry created no application\n";
-        return 1;
-    }
     application->initGLContextAttrs();
     application->applicationDidFinishLaunching();
 
