@@ -53,7 +53,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     plugin::Ads::init();
 
     auto& director = eng::Director::get();
-    if (!director.getView()) director.setView(eng::View::create("Frostella"));
+    if (!director.getView()) director.setView(eng::View::create(windowTitle()));
 
     eng::Audio::get().playMusic("Backround_snowquill.mp3", true);
     eng::Audio::get().setMusicVolume(0.2f);
@@ -72,7 +72,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     heightY = frame.height;
     eng::log("wintrel(tempScreenSize Height %f)", heightY);
 
-    if (view) view->setDesignResolutionSize(768, 1024, eng::ResolutionPolicy::ExactFit);
+    if (view)
+        view->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
+                                      eng::ResolutionPolicy::ExactFit);
 
     frame = view ? view->getFrameSize() : eng::Size{};
     eng::log("Potraint...");

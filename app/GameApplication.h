@@ -9,6 +9,11 @@ public:
     // Fills the screen frame's table of activity scenes (app::registerActivityScenes).
     GameApplication();
     ~GameApplication() override;
+    // The 768 x 1024 portrait design and the title "Frostella" (also the view's name).
+    static constexpr eng::Size kDesignSize{768, 1024};
+    static constexpr const char* kTitle = "Frostella";
+    eng::Size designSize() const override { return kDesignSize; }
+    std::string windowTitle() const override { return kTitle; }
     // Red, green, blue, alpha 8 bits each, depth 24, stencil 8.
     void initGLContextAttrs() override;
     // The start-up sequence: plug-ins, view, music, ad placements, first-launch store keys,

@@ -19,7 +19,6 @@
 #include <string>
 
 #include "activities/spa/Spa.h"
-#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/FileUtils.h"
@@ -33,6 +32,7 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "plugins/desktop/DesktopPlugins.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -112,9 +112,8 @@ class Game {
   private:
     static eng::View* view() { return eng::Director::get().getView(); }
     static Vec2 toFrame(Vec2 p) {
-        const eng::Size f = view()->getFrameSize();
-        return {p.x * f.width / eng::kDesignWidth,
-                (eng::kDesignHeight - p.y) * f.height / eng::kDesignHeight};
+        const eng::Size f = view()->getFrameSize(), d = view()->getDesignResolutionSize();
+        return {p.x * f.width / d.width, (d.height - p.y) * f.height / d.height};
     }
 
     eng::HeadlessPlatform platform_;

@@ -1,9 +1,9 @@
 #include "bridge/BridgeClass.h"
 
-#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "plugins/Ads.h"
+#include "state/GameState.h"
 
 float BridgeClass::scaleMyView() {
     isAdShowing = plugin::Ads::isAvailable("home");

@@ -1,11 +1,8 @@
 #include "screens/Hub.h"
 
-#include <cstdio>
 #include <limits>
 #include <memory>
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "bridge/IMListener.h"
 #include "engine/actions/Actions.h"
@@ -16,15 +13,16 @@
 #include "engine/particles/ParticleSnow.h"
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
+#include "screens/Common.h"
 #include "screens/ScreenFrame.h"
 #include "screens/Title.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
+
+using frame::kForever;
+using frame::pt;
 
 namespace {
-
-constexpr unsigned kForever = 4294967295u;  // the largest repeat count
-
-eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
-eng::Vec2 pt(eng::Vec2 design) { return pt(design.x, design.y); }
 
 // Tile positions by activity number, in design points.
 const eng::Vec2 kTilePos[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
@@ -80,11 +78,9 @@ bool LevelScreen::init() {
     homeButton->setScale(sx, sy);
     addChild(homeButton, 5);
 
-    char name[32];
     for (int i = 1; i <= 4; ++i) {
         tilePos[i] = kTilePos[i];
-        std::snprintf(name, sizeof name, "Level_%d.png", i);
-        tiles[i] = eng::Sprite::create(name);
+        tiles[i] = eng::Sprite::create(frame::fmt("Level_%d.png", i));
         tiles[i]->setPosition(pt(tilePos[i]));
         tiles[i]->setScale(0);
         addChild(tiles[i], 3);

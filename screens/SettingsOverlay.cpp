@@ -1,21 +1,25 @@
 #include "screens/SettingsOverlay.h"
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
+#include <initializer_list>
+
 #include "bridge/BridgeClass.h"
 #include "bridge/HostCalls.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
-#include "engine/audio/Audio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "screens/Common.h"
 #include "screens/Hub.h"
 #include "screens/ScreenFrame.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
+
+using frame::bounce;
+using frame::pt;
+using frame::setVolumes;
 
 namespace {
-
-eng::Vec2 pt(eng::Vec2 design) { return {design.x * app::posX(), design.y * app::posY()}; }
 
 // Slots [1..4] by how_open: 0 a row to the right of the settings button, 1 a column below it.
 const eng::Vec2 kRowSlots[5] = {{}, {51, 968}, {333, 968}, {145, 968}, {239, 968}};
@@ -35,18 +39,6 @@ constexpr float kLevelDelay = 0.2f;
 constexpr float kSoundDelay = 0.7f;
 // When the overlay takes presses again after an open or a close (the last hop ends at 1.7 s).
 constexpr float kSettleTime = 1.8f;
-
-void setVolumes(bool on) {
-    eng::Audio::get().setEffectsVolume(on ? 1.0f : 0.0f);
-    eng::Audio::get().setMusicVolume(on ? 0.2f : 0.0f);
-}
-
-// Scale to factor times the design scale and back, each half in `half` seconds.
-eng::Sequence* bounce(float half, float factor) {
-    const float sx = app::posX(), sy = app::posY();
-    return eng::Sequence::create(eng::ScaleTo::create(half, factor * sx, factor * sy),
-                                 eng::ScaleTo::create(half, sx, sy));
-}
 
 eng::FiniteTimeAction* hop(float delay, eng::Vec2 slot) {
     return eng::Sequence::create(eng::DelayTime::create(delay),
@@ -237,6 +229,12 @@ void setting_panel::scaleYourView() {
     const float scale = BridgeClass::scaleMyView();
     if (getParent()) getParent()->setScaleY(scale);
     eng::log("wintrel Scale My View :: %f", scale);
+}
+
+void setting_panel::onExit() {
+    for (setting_panel** slot : {&spa_setting, &Makeup_setting, &dressup_setting, &setting_gift})
+        if (*slot == this) *slot = nullptr;
+    eng::Layer::onExit();
 }
 
 bool setting_panel::onTouchBegan(eng::Touch*, eng::Event*) { return true; }

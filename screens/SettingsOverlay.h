@@ -56,6 +56,10 @@ class setting_panel : public eng::Layer {
     void onTouchMoved(eng::Touch* touch, eng::Event* event);
     void onTouchEnded(eng::Touch* touch, eng::Event* event);
 
+    // Leaving its scene, the overlay takes itself out of the activity's global that points to
+    // it, which would otherwise keep pointing at it after the scene is freed.
+    void onExit() override;
+
     // [1] home slot (every button while closed), [2] share, [3] menu, [4] speaker; [0] unused.
     // Design points.
     eng::Vec2 slotPos[5];

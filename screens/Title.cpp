@@ -1,28 +1,27 @@
 #include "screens/Title.h"
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/actions/Ease.h"
-#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSnow.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
+#include "screens/Common.h"
 #include "screens/Hub.h"
 #include "screens/ScreenFrame.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
+
+using frame::bounce;
+using frame::kForever;
+using frame::pt;
+using frame::setVolumes;
 
 namespace {
-
-// The largest repeat count: the looping decorations run for as long as the scene lives.
-constexpr unsigned kForever = 4294967295u;
-
-// A design point placed on the window.
-eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
 
 struct Girl {
     const char* json;
@@ -45,17 +44,6 @@ const char* const kIdleTable[5][3] = {
     {"Full_Happy", "Idle", "Idle"}, {"Idle", "Full_Happy", "Idle"}, {"Idle", "Idle", "Full_Happy"},
     {"Idle", "Happy", "Idle"},      {"Idle", "Idle", "Happy"},
 };
-
-void setVolumes(bool on) {
-    eng::Audio::get().setEffectsVolume(on ? 1.0f : 0.0f);
-    eng::Audio::get().setMusicVolume(on ? 0.2f : 0.0f);
-}
-
-eng::FiniteTimeAction* bounce(float duration, float factor) {
-    const float sx = app::posX(), sy = app::posY();
-    return eng::Sequence::create(eng::ScaleTo::create(duration, factor * sx, factor * sy),
-                                 eng::ScaleTo::create(duration, sx, sy));
-}
 
 }  // namespace
 

@@ -1,6 +1,11 @@
 // The state the screens share. Screens never pass arguments to each other; they read and write
 // these plain globals directly, on the main thread only. Nothing here is saved: every launch
-// starts from the initial values written next to each definition in GameState.cpp.
+// starts from the values in the table below.
+//
+// FROSTELLA_SHARED_STATE is the one list of them, a row X(type, name, value at process start)
+// each. It declares them here and generates their definitions and app::resetSharedState()
+// (GameState.cpp) and the headless runner's state dump (StateDump.cpp): a global added to the
+// table is covered by all four.
 #pragma once
 
 #include <string>
@@ -10,58 +15,67 @@
 
 class setting_panel;
 
-// --- navigation and sound ----------------------------------------------------------------------
-extern int which_character;   // chosen girl: 1 left, 2 centre, 3 right
-extern int whichCurrenLevel;  // chosen activity: 1 spa, 2 makeup, 3 dress-up, 4 gift box
-extern int music;             // 1 sound on, 0 sound off
-extern int how_open;          // next settings overlay: 0 a row, 1 a column
-
-// --- makeover choices ----------------------------------------------------------------------------
-// Makeup tool key ("Blush", "Lips", ...) -> item number (int Value), 0 = none. Empty at start;
-// the title screen and the spa store 0 under all nine keys (app::resetMakeover).
-extern std::unordered_map<std::string, app::Value> setItemValues;
-
-// Worn wardrobe item of each category, 1..10, or 0 for none.
-extern int hair_cnt;
-extern int dress_cnt;
-extern int sox_cnt;
-extern int cap_cnt;
-extern int skaf_cnt;
-extern int necklash_cnt;
-extern int earing_cnt;
-// Declared like the others and never used.
-extern int eyebrow_cnt;
-extern int eyeball_cnt;
-extern int eyelash_cnt;
-extern int lips_cnt;
-extern int sunglass_cnt;
-
-// --- device class and screen ---------------------------------------------------------------------
-extern float heightY;   // frame height in pixels, before the design resolution (start-up)
-extern bool isIphon4;   // device-class flags, set together at start-up
-extern bool isIphon5;
-extern float ScaleXY;   // extra vertical scale of the spa's face: 1.0, or 0.85 on the device class
-extern int Iphon_POS;   // vertical offset of one spa position; nothing writes it
-extern int viewScaleDiff;  // 50 while the "home" banner is available, else 0 (BridgeClass)
-// Whether "home" was available at the last BridgeClass::scaleMyView(); starts true. The bridge
-// names it BridgeClass::isAdShowing (it lives here, with the rest of the shared state).
-extern bool isAdShowing;
-// The host activity's class path, slash-separated. Nothing reads it.
-extern const char* AppActivityClassName;
-
-// --- settings overlays (non-owning; valid only while their activity's scene runs) ----------------
-extern setting_panel* spa_setting;
-extern setting_panel* Makeup_setting;
-extern setting_panel* dressup_setting;
-extern setting_panel* setting_gift;
-
-// --- ad reward total -----------------------------------------------------------------------------
-extern int totalCoins;
-
 namespace app {
 
 // The host activity's class, slash-separated (bridge::kHostActivityClass names the same).
 inline constexpr const char* kAppActivityClass = "org/frostella/game/AppActivity";
+
+// Makeup tool key ("Blush", "Lips", ...) -> item number (int Value), 0 = none.
+using ItemValues = std::unordered_map<std::string, Value>;
+
+}  // namespace app
+
+// clang-format off
+#define FROSTELLA_SHARED_STATE(X)                                                                 \
+    /* --- navigation and sound */                                                                \
+    X(int, which_character, 1)   /* chosen girl: 1 left, 2 centre, 3 right */                     \
+    X(int, whichCurrenLevel, 1)  /* chosen activity: 1 spa, 2 makeup, 3 dress-up, 4 gift box */   \
+    X(int, music, 1)             /* 1 sound on, 0 sound off */                                    \
+    X(int, how_open, 1)          /* next settings overlay: 0 a row, 1 a column */                 \
+    /* --- makeover choices. Empty at start; the title screen and the spa store 0 under all nine  \
+       keys (app::resetMakeover). */                                                              \
+    X(app::ItemValues, setItemValues, {})                                                         \
+    /* worn wardrobe item of each category, 1..10, or 0 for none */                               \
+    X(int, hair_cnt, 0)                                                                           \
+    X(int, dress_cnt, 0)                                                                          \
+    X(int, sox_cnt, 0)                                                                            \
+    X(int, cap_cnt, 0)                                                                            \
+    X(int, skaf_cnt, 0)                                                                           \
+    X(int, necklash_cnt, 0)                                                                       \
+    X(int, earing_cnt, 0)                                                                         \
+    /* declared like the others and never used */                                                 \
+    X(int, eyebrow_cnt, 0)                                                                        \
+    X(int, eyeball_cnt, 0)                                                                        \
+    X(int, eyelash_cnt, 0)                                                                        \
+    X(int, lips_cnt, 0)                                                                           \
+    X(int, sunglass_cnt, 0)                                                                       \
+    /* --- device class and screen */                                                             \
+    X(float, heightY, 0)         /* frame height in pixels, before the design resolution */       \
+    X(bool, isIphon4, false)     /* device-class flags, set together at start-up */               \
+    X(bool, isIphon5, false)                                                                      \
+    X(float, ScaleXY, 1.0f)      /* extra vertical scale of the spa's face: 1, or 0.85 */         \
+    X(int, Iphon_POS, 0)         /* vertical offset of one spa position; nothing writes it */     \
+    X(int, viewScaleDiff, 0)     /* 50 while the "home" banner is available, else 0 */            \
+    /* whether "home" was available at the last BridgeClass::scaleMyView(), which names it        \
+       BridgeClass::isAdShowing */                                                                \
+    X(bool, isAdShowing, true)                                                                    \
+    /* the host activity's class path; nothing reads it */                                        \
+    X(const char*, AppActivityClassName, app::kAppActivityClass)                                  \
+    /* --- settings overlays: non-owning, set by each activity's set-up, back to null when the    \
+       overlay leaves its scene */                                                                \
+    X(setting_panel*, spa_setting, nullptr)                                                       \
+    X(setting_panel*, Makeup_setting, nullptr)                                                    \
+    X(setting_panel*, dressup_setting, nullptr)                                                   \
+    X(setting_panel*, setting_gift, nullptr)                                                      \
+    /* --- ad reward total */                                                                     \
+    X(int, totalCoins, 0)
+// clang-format on
+
+#define FROSTELLA_DECLARE_SHARED(type, name, initial) extern type name;
+FROSTELLA_SHARED_STATE(FROSTELLA_DECLARE_SHARED)
+#undef FROSTELLA_DECLARE_SHARED
+
+namespace app {
 
 // The nine makeup keys of setItemValues, in the order the resets store them.
 inline constexpr const char* kMakeupKeys[9] = {"Blush",    "Lips",    "EyeBrow",
@@ -72,8 +86,8 @@ inline constexpr const char* kMakeupKeys[9] = {"Blush",    "Lips",    "EyeBrow",
 // then the seven wardrobe counters to 0 (hair, cap, earrings, necklace, shoes, dress, scarf).
 void resetMakeover();
 
-// Every global above back to its value at process start, for tests
-// that launch the game more than once in one process.
+// Every global of the table back to its value at process start, for tests that launch the game
+// more than once in one process.
 void resetSharedState();
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "state/DesignUnits.h"
 #include "state/GameState.h"
@@ -30,47 +31,33 @@ nlohmann::json toJson(const Value& v) {
     return nullptr;
 }
 
-nlohmann::json pointer(const void* p) { return p ? nlohmann::json(true) : nlohmann::json(nullptr); }
+// One overload per type of the shared-state table.
+nlohmann::json dumped(int v) { return v; }
+nlohmann::json dumped(bool v) { return v; }
+nlohmann::json dumped(float v) { return number(v); }
+nlohmann::json dumped(const char* v) { return v ? v : ""; }
+nlohmann::json dumped(const setting_panel* p) { return p ? nlohmann::json(true) : nullptr; }
+nlohmann::json dumped(const ItemValues& values) {
+    nlohmann::json items = nlohmann::json::object();
+    for (const auto& [key, value] : values) items[key] = toJson(value);
+    return items;
+}
+
+// The ad flag is dumped under the name the bridge gives it.
+const char* key(const char* name) {
+    return std::string_view(name) == "isAdShowing" ? "BridgeClass::isAdShowing" : name;
+}
 
 }  // namespace
 
 nlohmann::json dumpGameState() {
-    nlohmann::json items = nlohmann::json::object();
-    for (const auto& [key, value] : setItemValues) items[key] = toJson(value);
-    return {
-        {"which_character", which_character},
-        {"whichCurrenLevel", whichCurrenLevel},
-        {"music", music},
-        {"how_open", how_open},
-        {"setItemValues", items},
-        {"hair_cnt", hair_cnt},
-        {"dress_cnt", dress_cnt},
-        {"sox_cnt", sox_cnt},
-        {"cap_cnt", cap_cnt},
-        {"skaf_cnt", skaf_cnt},
-        {"necklash_cnt", necklash_cnt},
-        {"earing_cnt", earing_cnt},
-        {"eyebrow_cnt", eyebrow_cnt},
-        {"eyeball_cnt", eyeball_cnt},
-        {"eyelash_cnt", eyelash_cnt},
-        {"lips_cnt", lips_cnt},
-        {"sunglass_cnt", sunglass_cnt},
-        {"heightY", number(heightY)},
-        {"isIphon4", isIphon4},
-        {"isIphon5", isIphon5},
-        {"ScaleXY", number(ScaleXY)},
-        {"Iphon_POS", Iphon_POS},
-        {"viewScaleDiff", viewScaleDiff},
-        {"AppActivityClassName", AppActivityClassName ? AppActivityClassName : ""},
-        {"spa_setting", pointer(spa_setting)},
-        {"Makeup_setting", pointer(Makeup_setting)},
-        {"dressup_setting", pointer(dressup_setting)},
-        {"setting_gift", pointer(setting_gift)},
-        {"totalCoins", totalCoins},
-        {"BridgeClass::isAdShowing", isAdShowing},
-        {"POSX", number(posX())},
-        {"POSY", number(posY())},
-    };
+    nlohmann::json state = nlohmann::json::object();
+#define FROSTELLA_DUMP_SHARED(type, name, initial) state[key(#name)] = dumped(name);
+    FROSTELLA_SHARED_STATE(FROSTELLA_DUMP_SHARED)
+#undef FROSTELLA_DUMP_SHARED
+    state["POSX"] = number(posX());
+    state["POSY"] = number(posY());
+    return state;
 }
 
 }  // namespace app

@@ -12,11 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "state/DesignUnits.h"
 #include "app/GameApplication.h"
-#include "state/GameState.h"
 #include "app/NativeEntry.h"
-#include "state/Value.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -27,6 +24,9 @@
 #include "plugins/Rating.h"
 #include "plugins/desktop/DesktopPlugins.h"
 #include "screens/ScreenFrame.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
+#include "state/Value.h"
 #include "support/TestEngine.h"
 
 namespace {

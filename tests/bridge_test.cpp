@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
-#include "bridge/desktop/DesktopHost.h"
 #include "bridge/HostCalls.h"
 #include "bridge/IMListener.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "engine/base/FileUtils.h"
 #include "plugins/Ads.h"
+#include "state/GameState.h"
 #include "support/TestEngine.h"
 
 namespace fs = std::filesystem;

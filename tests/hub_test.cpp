@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -19,6 +18,7 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "screens/Hub.h"
+#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

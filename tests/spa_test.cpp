@@ -1,8 +1,6 @@
 // The spa scene driven by real touches through the engine: the set-up, the tool bar's pages, the
 // blink, picking each tool up from its page and returning it, the eraser that lets a mask show
 // through, the rub-sound gate, the shower's loop and the diagnostic log line of every touch end.
-#include "activities/spa/Spa.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "activities/spa/Spa.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"

@@ -8,7 +8,6 @@
 #include <tuple>
 
 #include "activities/spa/Spa.h"
-#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -18,8 +17,9 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "screens/Hub.h"
-#include "screens/Title.h"
 #include "screens/SettingsOverlay.h"
+#include "screens/Title.h"
+#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -155,6 +155,8 @@ namespace {
 
 struct CountingApp : Application {
     int background = 0, foreground = 0;
+    Size designSize() const override { return {768, 1024}; }
+    std::string windowTitle() const override { return "Frostella"; }
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
@@ -169,6 +171,7 @@ class WindowTest : public ::testing::Test {
         Director::get().reset();
         Director::get().setPlatform(&window_);
         Director::get().setView(View::create("Frostella"));
+        Director::get().getView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
         Director::get().setRenderEnabled(false);
         scene_ = Scene::create();
         node_ = Node::create();
@@ -220,7 +223,7 @@ class WindowTest : public ::testing::Test {
         return quit;
     }
 
-    SdlWindow window_{Size{}};
+    SdlWindow window_{Size{}, Size{768, 1024}, "Frostella"};
     Scene* scene_ = nullptr;
     Node* node_ = nullptr;
     std::string log_;

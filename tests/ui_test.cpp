@@ -58,8 +58,8 @@ struct Fixture {
     }
     // The frame pixel under a design point (y up).
     static uint32_t pixelAt(float x, float y) {
-        return Director::get().frame().pixel(static_cast<int>(x),
-                                             static_cast<int>(kDesignHeight - y));
+        return Director::get().frame().pixel(
+            static_cast<int>(x), static_cast<int>(Director::get().frame().height() - y));
     }
 };
 

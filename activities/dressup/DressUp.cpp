@@ -1,9 +1,6 @@
 #include "activities/dressup/DressUp.h"
 
-#include <cstdio>
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/Log.h"
@@ -11,8 +8,14 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/target/RenderTexture.h"
+#include "screens/Common.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
+
+using frame::fmt;
+using frame::pt;
 
 namespace {
 
@@ -21,16 +24,6 @@ constexpr float kItemListX = 610;    // design x of every item column; taps coun
 constexpr eng::Vec2 kNecklaceAt{346, 719};
 constexpr int kNecklaceZ = 5;
 constexpr int kTabPulseTag = 1;  // the action tag of the chosen tab's pulse
-
-eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
-eng::Vec2 pt(eng::Vec2 design) { return pt(design.x, design.y); }
-
-template <class... A>
-std::string fmt(const char* pattern, A... args) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, args...);
-    return buf;
-}
 
 // Per category c (entry c - 1): thumbnail and worn pictures, the set-up log line of its items and
 // the starting row y of its drop-in (column coordinates, before POSY).
@@ -153,9 +146,7 @@ bool dressup_view::init() {
 void dressup_view::addGirl() {
     const float sx = app::posX(), sy = app::posY();
     auto add = [&](const std::string& picture, eng::Vec2 at, int z, bool visible) {
-        eng::Sprite* s = eng::Sprite::create(picture);
-        s->setPosition(pt(at));
-        s->setScale(sx, sy);
+        eng::Sprite* s = frame::picture(picture, pt(at), {sx, sy});
         characterLayer->addChild(s, z);
         s->setVisible(visible);
         return s;

@@ -1,21 +1,24 @@
 #include "activities/gift/GiftBox.h"
 
-#include <cstdio>
 #include <string>
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "screens/Common.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
+
+using frame::fmt;
+using frame::kForever;
+using frame::pt;
 
 namespace {
 
-constexpr unsigned kTool0Pulses = 4294967295u;  // the largest repeat count
 constexpr uint8_t kUnlocked = 255;
 constexpr uint8_t kLocked = 150;
 // A strip's previews start this many raw points left of where they land.
@@ -23,19 +26,9 @@ constexpr float kSlideFrom = 1500;
 constexpr float kSlideTime = 1.0f;
 constexpr double kPreviewPitch = 1.2;  // preview spacing, in preview widths
 
-eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
-
-// A numbered content name from its printf pattern.
-template <class... Ints>
-std::string name(const char* format, Ints... numbers) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, numbers...);
-    return buf;
-}
-
 // Preview j of tool t; `box` is the item index of the chosen box (only the ribbons depend on it).
 std::string previewFile(int t, int j, int box) {
-    return name("Gift_Thumb_%d_%d_%d.png", t + 1, t == 1 ? box + 1 : 0, j + 1);
+    return fmt("Gift_Thumb_%d_%d_%d.png", t + 1, t == 1 ? box + 1 : 0, j + 1);
 }
 
 // Scale to s * factor and back to s, each half in `half` seconds, s the uniform design scale.
@@ -95,9 +88,9 @@ bool GiftView::init() {
 
     // The parts the box starts with, all hidden until picked.
     const std::string firstParts[kTools] = {
-        name("Gift_use_%d_%d.png", 1, 1), name("Gift_Box_%d_Use_Ribbon_%d.png", 1, 1),
-        name("Gift_use_%d_%d.png", 3, 1), name("Gift_Box_%d_Use_Texture_%d.png", 1, 1),
-        name("Gift_Thumb_%d_0_%d.png", 5, 1)};
+        fmt("Gift_use_%d_%d.png", 1, 1), fmt("Gift_Box_%d_Use_Ribbon_%d.png", 1, 1),
+        fmt("Gift_use_%d_%d.png", 3, 1), fmt("Gift_Box_%d_Use_Texture_%d.png", 1, 1),
+        fmt("Gift_Thumb_%d_0_%d.png", 5, 1)};
 
     float x = 125;
     for (int t = 0; t < kTools; ++t) {
@@ -107,7 +100,7 @@ bool GiftView::init() {
             addChild(flowers[t]);
         }
 
-        toolSprites[t] = eng::Sprite::create(name("Gift_Tool_%d.png", t + 1));
+        toolSprites[t] = eng::Sprite::create(fmt("Gift_Tool_%d.png", t + 1));
         toolSprites[t]->setPosition(pt(x, 950));
         toolSprites[t]->setScale(sx, sy);
         toolSprites[t]->setOpacity(kLocked);
@@ -149,7 +142,7 @@ bool GiftView::init() {
     }
 
     toolSprites[0]->setOpacity(kUnlocked);
-    toolSprites[0]->runAction(eng::Repeat::create(pulse(0.2f, 1.1f), kTool0Pulses));
+    toolSprites[0]->runAction(eng::Repeat::create(pulse(0.2f, 1.1f), kForever));
 
     flowers[0]->setPosition(pt(25, 950));
     flowers[1]->setPosition(pt(743, 950));
@@ -240,28 +233,28 @@ void GiftView::touchEvent(eng::Ref* sender, eng::ui::TouchEventType type) {
     switch (step) {
         case 0:
             boxChoice = j;
-            giftParts[0]->setTexture(name("Gift_use_%d_%d.png", 1, j + 1));
+            giftParts[0]->setTexture(fmt("Gift_use_%d_%d.png", 1, j + 1));
             toolSprites[1]->setOpacity(kUnlocked);
             for (int t = 1; t < kTools; ++t) giftParts[t]->setVisible(false);
             break;
         case 1:
             ribbonChoice = j;
-            giftParts[1]->setTexture(name("Gift_Box_%d_Use_Ribbon_%d.png", boxChoice + 1, j + 1));
+            giftParts[1]->setTexture(fmt("Gift_Box_%d_Use_Ribbon_%d.png", boxChoice + 1, j + 1));
             toolSprites[2]->setOpacity(kUnlocked);
             break;
         case 2:
             step3Choice = j;
-            giftParts[2]->setTexture(name("Gift_use_%d_%d.png", 3, j + 1));
+            giftParts[2]->setTexture(fmt("Gift_use_%d_%d.png", 3, j + 1));
             toolSprites[3]->setOpacity(kUnlocked);
             break;
         case 3:
             textureChoice = j;
-            giftParts[3]->setTexture(name("Gift_Box_%d_Use_Texture_%d.png", boxChoice + 1, j + 1));
+            giftParts[3]->setTexture(fmt("Gift_Box_%d_Use_Texture_%d.png", boxChoice + 1, j + 1));
             toolSprites[4]->setOpacity(kUnlocked);
             break;
         default:
             step5Choice = j;
-            giftParts[4]->setTexture(name("Gift_Thumb_%d_0_%d.png", 5, j + 1));
+            giftParts[4]->setTexture(fmt("Gift_Thumb_%d_0_%d.png", 5, j + 1));
             if (setting_gift) setting_gift->Phase_Done();
             break;
     }

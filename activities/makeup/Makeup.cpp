@@ -2,11 +2,8 @@
 
 #include <cassert>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -15,24 +12,20 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/target/RenderTexture.h"
+#include "screens/Common.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
+
+using frame::fmt;
+using frame::kForever;
+using frame::pt;
 
 namespace {
 
-constexpr unsigned kPulseRepeats = 4294967295u;  // the largest repeat count: for the scene's life
 constexpr uint8_t kArrowOn = 255;
 constexpr uint8_t kArrowOff = 150;  // at the end of the pages
-
-eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
-eng::Vec2 pt(eng::Vec2 design) { return pt(design.x, design.y); }
-
-template <class... A>
-std::string fmt(const char* pattern, A... args) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, args...);
-    return buf;
-}
 
 // Per tool t: the face part (overlay name and key in setItemValues), the vertical pitch of its
 // item column in item heights, where sparkA fires (layer design points), where the overlay sits
@@ -287,7 +280,7 @@ void Makeup::startPulse(int t) {
     const float s = app::posMean();
     toolSprites[t]->runAction(eng::Repeat::create(
         eng::Sequence::create(eng::ScaleTo::create(0.3f, s * 1.1f), eng::ScaleTo::create(0.3f, s)),
-        kPulseRepeats));
+        kForever));
 }
 
 eng::Vec2 Makeup::layerPoint(eng::Touch* touch) const {

@@ -1,7 +1,7 @@
 // Spa scene set-up, tool bar paging, the blink and the per-frame view scale.
 #include "activities/spa/Spa.h"
 
-#include <cstdio>
+#include <string>
 
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
@@ -14,6 +14,8 @@
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
 
+using frame::fmt;
+using frame::picture;
 using spa::pt;
 using spa::tall;
 
@@ -27,17 +29,6 @@ void Spa_View::Tap_Sound() { frame::playEffect(frame::kTapButton); }
 void Spa_View::Appriciation() { frame::praise(); }
 void Spa_View::Entry_Sound() { frame::playEffect(""); }
 void Spa_View::Start_Vocal() { frame::playEffect(""); }
-
-namespace {
-
-eng::Sprite* picture(const char* file, eng::Vec2 at, eng::Vec2 scale) {
-    eng::Sprite* s = eng::Sprite::create(file);
-    s->setPosition(at);
-    s->setScale(scale.x, scale.y);
-    return s;
-}
-
-}  // namespace
 
 bool Spa_View::init() {
     if (!eng::Layer::init()) return false;
@@ -100,9 +91,8 @@ bool Spa_View::init() {
     addChild(snapshot, 1);
     snapshot->clear(0, 0, 0, 0);
 
-    char name[40];
-    std::snprintf(name, sizeof name, "Character_%d_EyeBlink.png", which_character);
-    closedEyes = picture(name, face(393, 562 - static_cast<float>(Iphon_POS)), tall());
+    closedEyes = picture(fmt("Character_%d_EyeBlink.png", which_character),
+                         face(393, 562 - static_cast<float>(Iphon_POS)), tall());
     addChild(closedEyes, 1);
     closedEyes->setVisible(false);
 
@@ -175,10 +165,9 @@ void Spa_View::addFace() {
         {&Spa_View::darkCircleLeft, "Char_Black_CircleL.png", 303, 532, true},
         {&Spa_View::darkCircleRight, "Char_Black_CircleR.png", 494, 532, false},
     };
-    char girlFile[40];
-    std::snprintf(girlFile, sizeof girlFile, "Girl_%d_Spa_char.png", which_character);
+    const std::string girlFile = fmt("Girl_%d_Spa_char.png", which_character);
     for (const Part& p : kFace) {
-        eng::Sprite* s = picture(p.file ? p.file : girlFile, pt(p.x, p.y), spa::plain());
+        eng::Sprite* s = picture(p.file ? p.file : girlFile.c_str(), pt(p.x, p.y), spa::plain());
         s->setFlippedX(p.mirrored);
         characterLayer->addChild(s, 0);
         this->*p.member = s;
@@ -190,18 +179,16 @@ void Spa_View::addFace() {
                                                             {264, 636}, {305, 614}, {285, 622}};
     static constexpr eng::Vec2 kHairsRight[kHairsPerSide] = {{457, 612}, {476, 632}, {505, 636},
                                                              {531, 633}, {518, 627}, {493, 616}};
-    char file[32];
     for (int i = 0; i < kPimples; ++i) {
         pimplePoints[i] = pt(kPimpleAt[i]);
         browHairPointsLeft[i] = pt(kHairsLeft[i]);
         browHairPointsRight[i] = pt(kHairsRight[i]);
         pimples[i] = picture("Character_pimpal.png", pimplePoints[i], tall());
         characterLayer->addChild(pimples[i], 0);
-        std::snprintf(file, sizeof file, "EyeBro_Cut_L%d.png", i + 1);
-        browHairsLeft[i] = picture(file, browHairPointsLeft[i], tall());
+        browHairsLeft[i] = picture(fmt("EyeBro_Cut_L%d.png", i + 1), browHairPointsLeft[i], tall());
         characterLayer->addChild(browHairsLeft[i], 2);
-        std::snprintf(file, sizeof file, "EyeBro_Cut_R%d.png", i + 1);
-        browHairsRight[i] = picture(file, browHairPointsRight[i], tall());
+        browHairsRight[i] =
+            picture(fmt("EyeBro_Cut_R%d.png", i + 1), browHairPointsRight[i], tall());
         characterLayer->addChild(browHairsRight[i], 0);
     }
 }

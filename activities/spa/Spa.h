@@ -23,6 +23,7 @@
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/target/RenderTexture.h"
+#include "screens/Common.h"
 #include "screens/ScreenFrame.h"
 #include "state/DesignUnits.h"
 #include "state/GameState.h"
@@ -286,8 +287,7 @@ class Spa_View : public frame::Activity {
 // Design units of the spa's three files: a design point in this layer's space and the scales.
 namespace spa {
 
-inline eng::Vec2 pt(float x, float y) { return {x * app::posX(), y * app::posY()}; }
-inline eng::Vec2 pt(eng::Vec2 design) { return pt(design.x, design.y); }
+using frame::pt;
 // An offset whose vertical part is written in posX units.
 inline eng::Vec2 ptX(float x, float y) { return {x * app::posX(), y * app::posX()}; }
 inline eng::Vec2 plain() { return {app::posX(), app::posY()}; }

@@ -21,14 +21,14 @@ FileUtils& FileUtils::get() {
     return utils;
 }
 
-FileUtils::FileUtils() : contentDir_(FROSTELLA_DEFAULT_CONTENT_DIR) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        writableDir_ = std::string(xdg) + "/frostella";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        writableDir_ = std::string(home) + "/.local/share/frostella";
-    } else {
-        writableDir_ = "frostella-data";
-    }
+FileUtils::FileUtils() : contentDir_(FROSTELLA_DEFAULT_CONTENT_DIR), writableDir_(".") {}
+
+std::string FileUtils::userDataDir(const std::string& appDirName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/" + appDirName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/" + appDirName;
+    return appDirName + "-data";
 }
 
 std::string FileUtils::contentPath(const std::string& name) const {

@@ -18,8 +18,11 @@ class FileUtils {
     const std::string& contentDir() const { return contentDir_; }
     std::string contentPath(const std::string& name) const;
 
-    // Created on first use. Default: $XDG_DATA_HOME/frostella, else ~/.local/share/frostella.
+    // Created on first use. The host sets it (the current directory until then).
     void setWritableDir(std::string dir);
+    // The application's directory in the user's data folder: $XDG_DATA_HOME/<appDirName>, else
+    // ~/.local/share/<appDirName>, else <appDirName>-data in the current directory.
+    static std::string userDataDir(const std::string& appDirName);
     const std::string& writableDir();
     std::string writablePath(const std::string& name);
 

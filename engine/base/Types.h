@@ -94,8 +94,4 @@ struct Affine {
     }
 };
 
-// Design resolution of the game, in points.
-inline constexpr float kDesignWidth = 768;
-inline constexpr float kDesignHeight = 1024;
-
 }  // namespace eng

@@ -19,10 +19,7 @@ Director& Director::get() {
     return *d;
 }
 
-Director::Director()
-    : frame_(
-          std::make_unique<Image>(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight))),
-      canvas_(std::make_unique<Canvas>(*frame_)) {
+Director::Director() : frame_(std::make_unique<Image>()) {
     Journal::get().setClock([this] { return getTotalTime(); });
 }
 
@@ -57,7 +54,7 @@ void Director::applyPendingScene() {
 void Director::setView(View* view) { view_ = view; }
 
 Size Director::getWinSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size{kDesignWidth, kDesignHeight};
+    return view_ ? view_->getDesignResolutionSize() : Size{};
 }
 
 void Director::mainLoop() {
@@ -74,6 +71,16 @@ void Director::mainLoop() {
 }
 
 void Director::render() {
+    // The frame is one pixel per design point; it is made again only when the design size
+    // changes (at start-up), so a steady frame allocates nothing.
+    const Size design = getWinSize();
+    const int w = static_cast<int>(design.width), h = static_cast<int>(design.height);
+    if (w <= 0 || h <= 0) return;  // no view: nothing to draw on
+    if (!canvas_ || frame_->width() != w || frame_->height() != h) {
+        canvas_.reset();
+        frame_ = std::make_unique<Image>(w, h);
+        canvas_ = std::make_unique<Canvas>(*frame_);
+    }
     Canvas& canvas = *canvas_;
     canvas.clearClip();
     canvas.clear({0, 0, 0, 1});
@@ -81,7 +88,7 @@ void Director::render() {
         DrawContext ctx;
         ctx.canvas = &canvas;
         // Design points (y up) -> frame pixels (y down).
-        ctx.toTarget = Affine{1, 0, 0, -1, 0, kDesignHeight};
+        ctx.toTarget = Affine{1, 0, 0, -1, 0, design.height};
         running_->visit(ctx);
     }
     for (Overlay* o : overlays_) o->draw(canvas);

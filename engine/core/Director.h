@@ -75,7 +75,7 @@ class Director {
     // Called by the view for every touch: overlays first, then the event dispatcher.
     void handleTouch(Event::Type type, Touch* touch);
 
-    // The last drawn frame, 768 x 1024 premultiplied.
+    // The last drawn frame, one pixel per design point, premultiplied (empty before the first).
     const Image& frame() const;
     // Draws the running scene and the overlays into the frame now.
     void render();
@@ -93,8 +93,9 @@ class Director {
     RefPtr<View> view_;
     Platform* platform_ = nullptr;
     std::unique_ptr<Image> frame_;
-    // Draws into frame_ for the director's whole life: the canvas keeps its masks and scratch
-    // memory, so a frame allocates nothing once they exist.
+    // Draws into frame_ (made at the first frame drawn, and again when the design size changes):
+    // the canvas keeps its masks and scratch memory, so a frame allocates nothing once they
+    // exist.
     std::unique_ptr<Canvas> canvas_;
     std::vector<Overlay*> overlays_;
     std::vector<std::function<void()>> afterFrame_;

@@ -1,5 +1,6 @@
 // Scenes and layers: full-window nodes. A scene is the root the director runs; a layer is the
-// base of every screen class. Both cover the design area (768 x 1024) and anchor at (0,0).
+// base of every screen class. Both cover the design area (Director::getWinSize()) and anchor at
+// (0,0).
 #pragma once
 
 #include "engine/core/Node.h"

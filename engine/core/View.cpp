@@ -25,10 +25,15 @@ void View::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
     policy_ = policy;
 }
 
+Size View::getDesignResolutionSize() const {
+    return design_.width > 0 && design_.height > 0 ? design_ : getFrameSize();
+}
+
 Vec2 View::frameToView(Vec2 px) const {
     Size f = getFrameSize();
     if (f.width <= 0 || f.height <= 0) return px;
-    return {px.x * design_.width / f.width, px.y * design_.height / f.height};
+    const Size d = getDesignResolutionSize();
+    return {px.x * d.width / f.width, px.y * d.height / f.height};
 }
 
 void View::handle(Event::Type type, int id, Vec2 px) {

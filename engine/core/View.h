@@ -26,7 +26,7 @@ class Platform {
     virtual ~Platform() = default;
     virtual Size frameSize() const = 0;
     virtual void setViewName(const std::string& name) {}
-    // Shows a finished 768 x 1024 frame (the window stretches it).
+    // Shows a finished frame of the design size, one pixel per point (the window stretches it).
     virtual void present(const Image& frame) {}
 };
 
@@ -39,8 +39,10 @@ class View : public Ref {
 
     const std::string& getName() const { return name_; }
     Size getFrameSize() const;
+    // The application's design resolution, in points. Until it is set, the frame size (one
+    // point per pixel).
     void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
-    Size getDesignResolutionSize() const { return design_; }
+    Size getDesignResolutionSize() const;
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
 
     // Frame pixels (top-left origin) -> design points in view coordinates (top-left origin).
@@ -56,7 +58,7 @@ class View : public Ref {
     void handle(Event::Type type, int id, Vec2 px);
     std::string name_;
     Platform* platform_;
-    Size design_{kDesignWidth, kDesignHeight};
+    Size design_;  // 0 x 0 until set
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     RefPtr<Touch> touch_;  // the one active touch
 };

@@ -1,6 +1,7 @@
 // A single touch and the touch event. Locations are design points: "view" coordinates have
 // their origin at the top left with y down (as the platform reports them), "GL" coordinates at
-// the bottom left with y up (as nodes use them).
+// the bottom left with y up (as nodes use them); the flip between the two is over the design
+// height (Director::getWinSize()).
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -24,8 +25,8 @@ class Touch : public Ref {
         view_ = view;
     }
 
-    static Vec2 toGL(Vec2 view) { return {view.x, kDesignHeight - view.y}; }
-    static Vec2 toView(Vec2 gl) { return {gl.x, kDesignHeight - gl.y}; }
+    static Vec2 toGL(Vec2 view);
+    static Vec2 toView(Vec2 gl);
 
   private:
     int id_;

@@ -10,7 +10,7 @@ ParticleConfig ParticleSnow::config() {
     c.maxParticles = 300;
     c.duration = -1;
     // Falling about 110 points a second and speeding up a little, a flake needs 7 to 9 s for
-    // the 1024 points of the window; a life of 8 to 11 s takes it past the bottom edge.
+    // a 1024-point window; a life of 8 to 11 s takes it past the bottom edge.
     c.life = 9.5f;
     c.lifeVar = 1.5f;
     c.emissionRate = 30;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/Widget.h"
 
@@ -18,7 +19,7 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 bool Menu::init() {
-    setContentSize({kDesignWidth, kDesignHeight});
+    setContentSize(Director::get().getWinSize());
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch* t, Event*) {

@@ -1,5 +1,5 @@
-// A menu: a full-window node (768 x 1024, anchored at its bottom left) that holds menu items and
-// presses them through its own single-touch listener at scene-graph priority.
+// A menu: a full-window node (the design area, anchored at its bottom left) that holds menu items
+// and presses them through its own single-touch listener at scene-graph priority.
 //
 // Placement: the menu's origin sits at its position, which is (0, 0) unless set, and items are
 // positioned in the menu's space by their centres. So with the menu left at (0, 0) an item's

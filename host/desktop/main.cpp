@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     files.setContentDir(content);
-    if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
+    files.setWritableDir(o.dataDir.empty() ? eng::FileUtils::userDataDir("frostella") : o.dataDir);
     eng::Random::get().seed(o.seed.value_or(1));
     if (!o.journal.empty() && !eng::Journal::get().open(o.journal)) {
         std::cerr << "frostella: cannot write journal " << o.journal << "\n";
@@ -116,10 +116,22 @@ int main(int argc, char** argv) {
     });
     eng::log("frostella: content from %s", content.c_str());
 
+    // The desktop's plug-ins and host activity stand in for the Android host's. The application
+    // is made first: its design size and title shape the window.
+    plugin::installDesktopPlugins(o.ads);
+    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>());
+    frostella_app_init(nullptr);
+    eng::Application* application = eng::Application::getInstance();
+    if (!application) {
+        std::cerr << "frostella: the native entry created no application\n";
+        return 1;
+    }
+
     eng::Size frame{static_cast<float>(o.frameW), static_cast<float>(o.frameH)};
     std::unique_ptr<eng::SdlWindow> window;
     if (!o.headless) {
-        window = std::make_unique<eng::SdlWindow>(frame);
+        window = std::make_unique<eng::SdlWindow>(frame, application->designSize(),
+                                                  application->windowTitle());
         window->setIdentity(FROSTELLA_APP_ID, files.contentPath("icons/icon-128.png"));
         if (!window->open(error)) {
             std::cerr << "frostella: no display (" << error
@@ -131,7 +143,7 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<eng::HeadlessPlatform> headless;
     if (o.headless) {
-        if (frame.width <= 0) frame = {eng::kDesignWidth, eng::kDesignHeight};
+        if (frame.width <= 0) frame = application->designSize();
         headless = std::make_unique<eng::HeadlessPlatform>(frame);
         eng::Director::get().setPlatform(headless.get());
         eng::Director::get().setRenderEnabled(!o.noRender);
@@ -141,15 +153,6 @@ int main(int argc, char** argv) {
         eng::Audio::get().setBackend(eng::makeAudioBackend(true));
     }
 
-    // The desktop's plug-ins and host activity stand in for the Android host's.
-    plugin::installDesktopPlugins(o.ads);
-    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>());
-    frostella_app_init(nullptr);
-    eng::Application* application = eng::Application::getInstance();
-    if (!application) {
-        std::cerr << "frostella: the native entry created no application\n";
-        return 1;
-    }
     application->initGLContextAttrs();
     application->applicationDidFinishLaunching();
 

@@ -30,9 +30,12 @@ constexpr eng::Color4F kFiller{0.78f, 0.82f, 0.90f, 1};
 constexpr eng::Color4F kShade{0.04f, 0.05f, 0.10f, 0.92f};
 constexpr eng::Color4F kCloseMark{0.15f, 0.15f, 0.20f, 1};
 
+// The game's design size in points: the ads cover its frame.
+eng::Size design() { return eng::Director::get().getWinSize(); }
+
 // Canvas rectangles are in design points with the origin at the top left.
 eng::Rect fromGL(const eng::Rect& r) {
-    return {r.minX(), eng::kDesignHeight - r.maxY(), r.size.width, r.size.height};
+    return {r.minX(), design().height - r.maxY(), r.size.width, r.size.height};
 }
 
 }  // namespace
@@ -43,9 +46,10 @@ public:
 
     void draw(eng::Canvas& c) override {
         float h = p_.config.bannerHeight;
-        float top = eng::kDesignHeight - h;
-        c.fillRect({0, top, eng::kDesignWidth, h}, kPaper);
-        c.fillRect({0, top, eng::kDesignWidth, 2}, kEdge);
+        const eng::Size d = design();
+        float top = d.height - h;
+        c.fillRect({0, top, d.width, h}, kPaper);
+        c.fillRect({0, top, d.width, 2}, kEdge);
         c.fillRect({8, top + 8, 34, 18}, kBadge);
         for (int i = 0; i < 3; ++i)
             c.fillRect({60, top + 12 + i * h / 4, 420.0f - i * 90, h / 8}, kFiller);
@@ -55,7 +59,7 @@ public:
     // the whole touch; a touch that began above it stays the game's wherever it moves. Lifting
     // the finger on the banner is a click.
     bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
-        bool on = p.y <= p_.config.bannerHeight && p.x >= 0 && p.x <= eng::kDesignWidth;
+        bool on = p.y <= p_.config.bannerHeight && p.x >= 0 && p.x <= design().width;
         if (type == eng::Event::Type::Began) {
             owns_ = on;
             return on;
@@ -78,7 +82,7 @@ public:
     FullScreenOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
 
     void draw(eng::Canvas& c) override {
-        c.fillRect({0, 0, eng::kDesignWidth, eng::kDesignHeight}, kShade);
+        c.fillRect({0, 0, design().width, design().height}, kShade);
         c.fillRect({84, 212, 600, 600}, kPaper);
         c.fillRect({100, 228, 50, 26}, kBadge);
         for (int i = 0; i < 4; ++i)
@@ -224,7 +228,7 @@ int DesktopAdNetwork::bannerHeight() {
     float points = banner->config.bannerHeight;
     eng::View* view = eng::Director::get().getView();
     float frameH = view ? view->getFrameSize().height : 0;
-    float pixels = frameH > 0 ? points * frameH / eng::kDesignHeight : points;
+    float pixels = frameH > 0 ? points * frameH / design().height : points;
     return static_cast<int>(std::lround(pixels));
 }
 

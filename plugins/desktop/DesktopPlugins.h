@@ -10,7 +10,7 @@ namespace plugin {
 
 // The desktop has no social network to log in to: init() logs one line.
 class DesktopSocialNetwork : public SocialNetwork {
-public:
+  public:
     void init() override;
 };
 

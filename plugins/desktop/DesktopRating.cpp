@@ -14,7 +14,8 @@ void DesktopRatingPrompt::show(bool force) {
 
 void DesktopRatingPrompt::draw(eng::Canvas& c) {
     // Canvas coordinates: design points, origin top left.
-    c.fillRect({0, 0, eng::kDesignWidth, eng::kDesignHeight}, {0, 0, 0, 0.45f});
+    const eng::Size design = eng::Director::get().getWinSize();
+    c.fillRect({0, 0, design.width, design.height}, {0, 0, 0, 0.45f});
     c.fillRect({184, 392, 400, 240}, {0.98f, 0.97f, 0.93f, 1});
     c.fillRect({184, 392, 400, 4}, {0.85f, 0.60f, 0.10f, 1});
     // Five stars, as squares.

@@ -1,6 +1,5 @@
 #include "support/GameLaunch.h"
 
-#include "state/GameState.h"
 #include "app/GameApplication.h"
 #include "app/NativeEntry.h"
 #include "engine/platform/Application.h"
@@ -8,6 +7,7 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "plugins/desktop/DesktopPlugins.h"
+#include "state/GameState.h"
 
 namespace test {
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GameApplication.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Journal.h"
@@ -27,7 +28,12 @@ TestEngine::TestEngine(eng::Size frame, bool render) {
     d.reset();
     platform_ = std::make_unique<eng::HeadlessPlatform>(frame);
     d.setPlatform(platform_.get());
-    d.setView(eng::View::create("Frostella"));
+    d.setView(eng::View::create(GameApplication::kTitle));
+    // The game's design, as its launch sets it: scenes run without a launch see the same.
+    if (d.getView())
+        d.getView()->setDesignResolutionSize(GameApplication::kDesignSize.width,
+                                             GameApplication::kDesignSize.height,
+                                             eng::ResolutionPolicy::ExactFit);
     d.setRenderEnabled(render);
     dataDir_ = makeTempDir("frostella-test");
     eng::FileUtils::get().setWritableDir(dataDir_);
@@ -54,8 +60,8 @@ namespace {
 eng::Vec2 toFrame(float x, float y) {
     auto* view = eng::Director::get().getView();
     eng::Size f = view->getFrameSize();
-    return {x * f.width / eng::kDesignWidth,
-            (eng::kDesignHeight - y) * f.height / eng::kDesignHeight};
+    eng::Size d = view->getDesignResolutionSize();
+    return {x * f.width / d.width, (d.height - y) * f.height / d.height};
 }
 }  // namespace
 

@@ -36,8 +36,8 @@ bool toNumber(const std::string& s, double& out) {
 // Design point -> frame pixel (top-left origin), the way a platform reports touches.
 Vec2 toFrame(double x, double y) {
     View* view = Director::get().getView();
-    Size frame = view ? view->getFrameSize() : Size{kDesignWidth, kDesignHeight};
-    Size design = view ? view->getDesignResolutionSize() : Size{kDesignWidth, kDesignHeight};
+    Size design = Director::get().getWinSize();
+    Size frame = view ? view->getFrameSize() : design;
     return {static_cast<float>(x * frame.width / design.width),
             static_cast<float>((design.height - y) * frame.height / design.height)};
 }

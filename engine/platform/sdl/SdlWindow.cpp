@@ -12,7 +12,8 @@
 
 namespace eng {
 
-SdlWindow::SdlWindow(Size frameOverride) : override_(frameOverride) {}
+SdlWindow::SdlWindow(Size frameOverride, Size design, std::string title)
+    : override_(frameOverride), design_(design), title_(std::move(title)) {}
 
 SdlWindow::~SdlWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -68,14 +69,20 @@ bool SdlWindow::open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    // A 3:4 window, at most 1024 pixels tall, within 90 % of the usable screen area both ways
-    // (a portrait screen limits the width first).
-    int h = 1024;
+    if (!(design_.width > 0 && design_.height > 0)) {
+        error = "no design size to shape the window";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    // The design's shape, at most its height in pixels, within 90 % of the usable screen area
+    // both ways (a portrait screen limits the width first).
+    const float aspect = design_.width / design_.height;
+    int h = static_cast<int>(design_.height);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        h = std::min({h, usable.h * 9 / 10, usable.w * 9 / 10 * 4 / 3});
-    int w = h * 3 / 4;
-    window_ = SDL_CreateWindow("Frostella", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        h = std::min({h, usable.h * 9 / 10, static_cast<int>(usable.w * 9 / 10 / aspect)});
+    int w = static_cast<int>(static_cast<float>(h) * aspect);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = SDL_GetError();
@@ -90,12 +97,6 @@ bool SdlWindow::open(std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
-    if (!texture_) {
-        error = SDL_GetError();
-        return false;
-    }
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Making the renderer can hide and show the window again: those events tell of the set-up,
@@ -118,6 +119,18 @@ void SdlWindow::setViewName(const std::string& name) {
 
 void SdlWindow::present(const Image& frame) {
     if (!renderer_ || minimized_ || frame.empty()) return;
+    // Made at the first frame and again when the frame's size changes (a failure is logged once
+    // per size).
+    if (frame.width() != textureW_ || frame.height() != textureH_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        textureW_ = frame.width();
+        textureH_ = frame.height();
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, textureW_, textureH_);
+        if (!texture_)
+            log("window: cannot make a %d x %d texture: %s", textureW_, textureH_, SDL_GetError());
+    }
+    if (!texture_) return;
     SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

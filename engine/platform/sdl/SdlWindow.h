@@ -1,5 +1,5 @@
-// The desktop window (SDL2): a resizable 3:4 window that fits the screen and shows the game's
-// 768 x 1024 frame stretched over it. Mouse and touch screen both act as the single touch.
+// The desktop window (SDL2): a resizable window of the design's shape that fits the screen and
+// shows the game's frame stretched over it. Mouse and touch screen both act as the single touch.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,9 @@ namespace eng {
 
 class SdlWindow : public Platform {
   public:
-    // Frame size override in pixels (0 x 0 = the window's own pixel size).
-    explicit SdlWindow(Size frameOverride);
+    // Frame size override in pixels (0 x 0 = the window's own pixel size); the application's
+    // design size, which gives the window its shape and largest height, and its title.
+    SdlWindow(Size frameOverride, Size design, std::string title);
     ~SdlWindow() override;
     // Before open(): the window class the desktop matches to the application's .desktop file
     // (X11 WM_CLASS, Wayland app id; an SDL_VIDEO_*_WMCLASS in the environment wins) and the PNG
@@ -43,9 +44,12 @@ class SdlWindow : public Platform {
 
     Size override_;
     std::string windowClass_, iconFile_;
+    Size design_;
+    std::string title_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // SDL_FingerID of the finger that is the touch while fingerDown_
