@@ -98,10 +98,12 @@ void Director::addOverlay(Overlay* overlay) {
 void Director::removeOverlay(Overlay* overlay) { std::erase(overlays_, overlay); }
 
 void Director::handleTouch(Event::Type type, Touch* touch) {
-    // Topmost overlay first.
-    auto overlays = overlays_;
-    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
-        if ((*it)->handleTouch(type, touch->getLocation())) return;
+    // Topmost overlay first. By index, without a copy (a touch allocates nothing): an overlay
+    // may remove itself or others while it handles the touch.
+    for (size_t i = overlays_.size(); i-- > 0;) {
+        if (i >= overlays_.size()) continue;
+        if (overlays_[i]->handleTouch(type, touch->getLocation())) return;
+    }
     EventDispatcher::get().dispatchTouch(type, touch);
 }
 
