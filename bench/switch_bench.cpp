@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/BenchGame.h"
@@ -53,12 +54,16 @@ void openOverlay(int level) {
 // Times frames one by one; the first frame may carry a touch.
 class FrameTimer {
   public:
+    // One frame, then a wait until 1/60 s after the last one began, as the window paces
+    // frames: the workers get the wall time they have in play.
     void frame() {
-        const auto t0 = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
         eng::Director::get().mainLoop();
-        ms_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                .count());
+        const auto t1 = Clock::now();
+        ms_.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        next_ = std::max(next_ + std::chrono::microseconds(16667), t0);
+        std::this_thread::sleep_until(next_);
     }
     void seconds(double s) {
         for (long i = 0, n = static_cast<long>(s * 60 + 0.5); i < n; ++i) frame();
@@ -68,7 +73,14 @@ class FrameTimer {
         frame();
         Game::up(p);
     }
+    FrameTimer() : before_(eng::PictureCache::get().stats()) {}
     void report(benchmark::State& state) {
+        // Pictures the switch decoded on the main thread (not preloaded in time, or not listed
+        // for the scene), and those it had to wait for.
+        const eng::PictureCache::Stats now = eng::PictureCache::get().stats();
+        state.counters["decoded_on_main"] =
+            static_cast<double>(now.decodedHere - before_.decodedHere);
+        state.counters["waited_for"] = static_cast<double>(now.waitedFor - before_.waitedFor);
         std::vector<double> v = ms_;
         std::sort(v.begin(), v.end());
         state.counters["worst_ms"] = v.empty() ? 0 : v.back();
@@ -77,7 +89,9 @@ class FrameTimer {
     }
 
   private:
+    eng::PictureCache::Stats before_;
     std::vector<double> ms_;
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
 // Drawing on and a few frames to warm the canvas on the screen that is left; false (and the

@@ -11,6 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
 
 namespace eng {
 
@@ -65,12 +66,15 @@ void Director::mainLoop() {
     ++frames_;
     ActionManager::get().update(kFrameTime);
     Scheduler::get().update(kFrameTime);
+    const bool switched = pending_ != nullptr;
     applyPendingScene();
     if (render_) render();
     auto work = std::move(afterFrame_);
     afterFrame_.clear();
     for (auto& fn : work) fn();
     AutoreleasePool::current().drain();
+    // The scene left is gone with the pool: its pictures that no running scene shows go too.
+    if (switched) PictureCache::get().evictUnused();
 }
 
 void Director::render() {
