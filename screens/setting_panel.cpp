@@ -12,6 +12,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/PictureCache.h"
 #include "screens/LevelScreen.h"
 #include "screens/ScreenFrame.h"
 
@@ -160,6 +161,7 @@ void setting_panel::SettingOFF() {
 void setting_panel::levelAction() {
     disbleAllButton();
     frame::playEffect(frame::kTapButton);
+    eng::PictureCache::get().preloadScene("LevelScreen");  // decoded during the press
     eng::Sequence* press = bounce(0.1f, 0.9f);
     levelButton->runAction(
         eng::Sequence::create(press, eng::CallFunc::create([this] { replace_level(); })));
