@@ -140,6 +140,17 @@ void PictureCache::preload(const std::vector<std::string>& names) {
     for (const std::string& name : names) get(name);
 }
 
+void PictureCache::waitForPreloads() {
+    std::vector<std::string> pending;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [name, slot] : slots_)
+            if (slot.state == State::Queued || slot.state == State::Decoding)
+                pending.push_back(name);
+    }
+    for (const std::string& name : pending) get(name);
+}
+
 void PictureCache::startWorkers() {
     const unsigned n = std::clamp(usableCores() - 1, 1u, kMaxWorkers);
     for (unsigned i = 0; i < n; ++i) {

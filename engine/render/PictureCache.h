@@ -41,6 +41,9 @@ class PictureCache {
     void preloadAsync(const std::vector<std::string>& names);
     // preloadAsync, then waits until each of the names is decoded.
     void preload(const std::vector<std::string>& names);
+    // Returns once nothing is queued or decoding (what is still queued is decoded here), so the
+    // workers are idle; for tests and benchmarks that count what the main thread does.
+    void waitForPreloads();
     // preloadAsync of the pictures the scene manifest lists for a scene class, each "%d" in a
     // name replaced by `number` (the girl a scene shows). An unknown class preloads nothing.
     void preloadScene(const std::string& sceneClass, int number = 0);
