@@ -61,14 +61,17 @@ Size Director::getWinSize() const {
     return view_ ? view_->getDesignResolutionSize() : Size{kDesignWidth, kDesignHeight};
 }
 
-void Director::mainLoop() {
-    if (!animating_) return;
+void Director::mainLoop(int steps) {
+    for (int i = 0; i < steps && animating_; ++i) step(render_ && i == steps - 1);
+}
+
+void Director::step(bool draw) {
     ++frames_;
     ActionManager::get().update(kFrameTime);
     Scheduler::get().update(kFrameTime);
     const bool switched = pending_ != nullptr;
     applyPendingScene();
-    if (render_) render();
+    if (draw) render();
     auto work = std::move(afterFrame_);
     afterFrame_.clear();
     for (auto& fn : work) fn();
