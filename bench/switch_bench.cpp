@@ -94,23 +94,6 @@ class FrameTimer {
     std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
 };
 
-// Drawing on and a few frames to warm the canvas on the screen that is left; false (and the
-// benchmark skipped) when it is not `screen`.
-bool readyOn(benchmark::State& state, const Game& game, const char* screen) {
-    if (!game.launched()) {
-        state.SkipWithError("the game did not launch (is the content built?)");
-        return false;
-    }
-    eng::Director::get().setRenderEnabled(true);
-    Game::frames(5);
-    if (Game::screen() != screen) {
-        state.SkipWithError(
-            ("expected " + std::string(screen) + ", got " + Game::screen()).c_str());
-        return false;
-    }
-    return true;
-}
-
 bool arrivedAt(benchmark::State& state, const char* screen) {
     if (Game::screen() == screen) return true;
     state.SkipWithError(("did not arrive at " + std::string(screen)).c_str());
@@ -121,7 +104,7 @@ void BM_SwitchTitleToHub(benchmark::State& state) {
     for (auto _ : state) {
         Game game;
         bench::toTitle();
-        if (!readyOn(state, game, "main_screen")) return;
+        if (!bench::drawingOn(state, game, "main_screen")) return;
         FrameTimer timer;
         timer.tap(bench::kCentreGirl);
         timer.seconds(0.6 + 1);
@@ -137,7 +120,7 @@ void BM_SwitchHubToActivity(benchmark::State& state) {
     for (auto _ : state) {
         Game game;
         bench::toHub();
-        if (!readyOn(state, game, "LevelScreen")) return;
+        if (!bench::drawingOn(state, game, "LevelScreen")) return;
         FrameTimer timer;
         timer.tap(bench::kTiles[level]);
         timer.seconds(0.4 + 1);
@@ -154,7 +137,7 @@ void BM_SwitchActivityToHub(benchmark::State& state) {
         Game game;
         bench::toHub();
         bench::toActivity(level);
-        if (!readyOn(state, game, kActivityClass[level])) return;
+        if (!bench::drawingOn(state, game, kActivityClass[level])) return;
         openOverlay(level);
         FrameTimer timer;
         timer.tap(Game::onScreen(overlayOf(level)->levelButton));
@@ -187,7 +170,7 @@ void BM_Allocations(benchmark::State& state) {
     for (auto _ : state) {
         Game game;
         walkTo(s);
-        if (!readyOn(state, game, kScreenClass[s])) return;
+        if (!bench::drawingOn(state, game, kScreenClass[s])) return;
         constexpr int kFrames = 120, kMoves = 60;
         Game::frames(60);  // anything a screen makes once in its first seconds is made
         long before = test::allocations();

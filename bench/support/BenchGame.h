@@ -4,6 +4,8 @@
 // decoded pictures and the skeleton and atlas caches included, so every run starts cold.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -118,6 +120,23 @@ class Game {
     std::string dataDir_;
     bool launched_ = false;
 };
+
+// Drawing on and a few frames to warm the canvas, then true when `screen` is up; otherwise the
+// benchmark is skipped with the reason.
+inline bool drawingOn(benchmark::State& state, const Game& game, const char* screen) {
+    if (!game.launched()) {
+        state.SkipWithError("the game did not launch (is the content built?)");
+        return false;
+    }
+    eng::Director::get().setRenderEnabled(true);
+    Game::frames(5);
+    if (Game::screen() != screen) {
+        state.SkipWithError(
+            ("expected " + std::string(screen) + ", got " + Game::screen()).c_str());
+        return false;
+    }
+    return true;
+}
 
 // The walks between screens, as a player taps (drawing as the director is set).
 // The title after its entries: the girls stand still at 4 s.
