@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSnow.h"
+#include "engine/render/PictureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "screens/Common.h"
@@ -121,6 +122,7 @@ bool LevelScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
     if (homeButton->getBoundingBox().containsPoint(touchPoint)) {
         Tap_Sound();
         Touch_Disable();
+        eng::PictureCache::get().preloadScene("main_screen");
         const float s = app::posMean();
         homeButton->runAction(eng::Sequence::create(
             eng::ScaleTo::create(0.1f, 0.9f * s), eng::ScaleTo::create(0.4f, s),
@@ -135,6 +137,10 @@ bool LevelScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
         frame::playEffect("tool_particle.mp3");
         Touch_Disable();
         whichCurrenLevel = i;
+        // The activity's pictures are decoded during the bounce, by the class of its layer.
+        static const char* const kActivityClass[5] = {"", "Spa_View", "Makeup", "dressup_view",
+                                                      "GiftView"};
+        eng::PictureCache::get().preloadScene(kActivityClass[i], which_character);
         tile->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f),
                                               eng::ScaleTo::create(0.2f, 1),
                                               eng::CallFunc::create([this] { selectScreen(); })));

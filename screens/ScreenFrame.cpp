@@ -33,8 +33,8 @@ int playEffect(const std::string& file) {
 }
 
 const char* praiseClip(int draw) {
-    static constexpr const char* kClips[] = {"perfect.mp3",   "Vary_Good.mp3", "Well_Done.mp3",
-                                             "amzing.mp3",    "Excellent.mp3", "GOOD_JOB.mp3",
+    static constexpr const char* kClips[] = {"perfect.mp3", "Vary_Good.mp3", "Well_Done.mp3",
+                                             "amzing.mp3",  "Excellent.mp3", "GOOD_JOB.mp3",
                                              "owsome.mp3"};
     return draw >= 1 && draw <= 7 ? kClips[draw - 1] : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/PictureCache.h"
 #include "screens/Common.h"
 #include "screens/Hub.h"
 #include "screens/ScreenFrame.h"
@@ -150,6 +151,7 @@ void setting_panel::SettingOFF() {
 void setting_panel::levelAction() {
     disbleAllButton();
     frame::playEffect(frame::kTapButton);
+    eng::PictureCache::get().preloadScene("LevelScreen");  // decoded during the press
     eng::Sequence* press = bounce(0.1f, 0.9f);
     levelButton->runAction(
         eng::Sequence::create(press, eng::CallFunc::create([this] { replace_level(); })));

@@ -8,6 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSnow.h"
+#include "engine/render/PictureCache.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "screens/Common.h"
@@ -204,6 +205,7 @@ bool main_screen::onTouchBegan(eng::Touch* touch, eng::Event*) {
         eng::SkeletonAnimation* girl = girls[n];
         if (!girl->getBoundingBox().containsPoint(p)) continue;
         which_character = n;
+        eng::PictureCache::get().preloadScene("LevelScreen");  // decoded during the bounce
         touch_off(0);
         frame::playEffect(frame::kTapButton);
         const float sx = app::posX();

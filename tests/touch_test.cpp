@@ -149,6 +149,44 @@ TEST(Touch, PriorityFollowsTheDrawingOrderThroughTheTree) {
     EXPECT_EQ(r.log, "Fb Ub Tb Bb ");
 }
 
+// The drawing order is kept from touch to touch: each change of the tree between two touches
+// must still reorder the listeners (a z-order, a node moved under another parent, a new scene).
+TEST(Touch, PriorityFollowsTreeChangesBetweenTouches) {
+    Fixture f;
+    Recorder r;
+    r.listen(f.back, "B");
+    r.listen(f.front, "F");
+    Node* moved = Node::create();
+    f.back->addChild(moved);
+    r.listen(moved, "M");
+    f.engine.tap(10, 10);
+    EXPECT_EQ(r.log, "Fb Mb Bb Fe Me Be ");
+
+    r.log.clear();
+    f.back->setLocalZOrder(9);
+    f.engine.down(10, 10);
+    EXPECT_EQ(r.log, "Mb Bb Fb ");
+    f.engine.up(10, 10);
+
+    r.log.clear();
+    RefPtr<Node> hold(moved);
+    moved->removeFromParent();
+    f.front->addChild(moved);
+    f.engine.down(10, 10);
+    EXPECT_EQ(r.log, "Bb Mb Fb ");
+    f.engine.up(10, 10);
+
+    r.log.clear();
+    Scene* next = Scene::create();
+    Node* only = Node::create();
+    next->addChild(only);
+    r.listen(only, "N");
+    Director::get().replaceScene(next);
+    f.engine.frames(1);
+    f.engine.down(10, 10);
+    EXPECT_EQ(r.log, "Nb ");
+}
+
 // --- the desktop window, on SDL's dummy video driver -------------------------------------------
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
 
 namespace eng {
 
@@ -57,17 +58,23 @@ Size Director::getWinSize() const {
     return view_ ? view_->getDesignResolutionSize() : Size{};
 }
 
-void Director::mainLoop() {
-    if (!animating_) return;
+void Director::mainLoop(int steps) {
+    for (int i = 0; i < steps && animating_; ++i) step(render_ && i == steps - 1);
+}
+
+void Director::step(bool draw) {
     ++frames_;
     ActionManager::get().update(kFrameTime);
     Scheduler::get().update(kFrameTime);
+    const bool switched = pending_ != nullptr;
     applyPendingScene();
-    if (render_) render();
+    if (draw) render();
     auto work = std::move(afterFrame_);
     afterFrame_.clear();
     for (auto& fn : work) fn();
     AutoreleasePool::current().drain();
+    // The scene left is gone with the pool: its pictures that no running scene shows go too.
+    if (switched) PictureCache::get().evictUnused();
 }
 
 void Director::render() {
@@ -105,10 +112,12 @@ void Director::addOverlay(Overlay* overlay) {
 void Director::removeOverlay(Overlay* overlay) { std::erase(overlays_, overlay); }
 
 void Director::handleTouch(Event::Type type, Touch* touch) {
-    // Topmost overlay first.
-    auto overlays = overlays_;
-    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
-        if ((*it)->handleTouch(type, touch->getLocation())) return;
+    // Topmost overlay first. By index, without a copy (a touch allocates nothing): an overlay
+    // may remove itself or others while it handles the touch.
+    for (size_t i = overlays_.size(); i-- > 0;) {
+        if (i >= overlays_.size()) continue;
+        if (overlays_[i]->handleTouch(type, touch->getLocation())) return;
+    }
     EventDispatcher::get().dispatchTouch(type, touch);
 }
 

@@ -63,7 +63,10 @@ class Director {
 
     // One frame: tick, switch scenes, draw (when enabled), after-frame work, drain the pool.
     // Does nothing while the animation is stopped.
-    void mainLoop();
+    void mainLoop() { mainLoop(1); }
+    // `steps` such frames of 1/60 s with one drawing, after the last (a window catching up with
+    // wall time); the game itself runs exactly as in as many single frames.
+    void mainLoop(int steps);
     uint64_t getTotalFrames() const { return frames_; }
     double getTotalTime() const { return static_cast<double>(frames_) / 60.0; }
 
@@ -87,6 +90,7 @@ class Director {
   private:
     Director();
     void applyPendingScene();
+    void step(bool draw);
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;

@@ -17,7 +17,10 @@
 namespace eng {
 namespace {
 uint64_t g_nextArrival = 1;
-}
+uint64_t g_treeGeneration = 0;
+}  // namespace
+
+uint64_t Node::treeGeneration() { return g_treeGeneration; }
 
 Node* Node::create() { return createWith<Node>(); }
 
@@ -58,6 +61,7 @@ void Node::insertChild(Node* child, int z) {
     child->parent_ = this;
     children_.emplace_back(child);
     childrenDirty_ = true;
+    ++g_treeGeneration;
     if (running_) child->onEnter();
 }
 
@@ -66,6 +70,7 @@ void Node::detachChild(size_t index) {
     if (child->running_) child->onExit();
     child->parent_ = nullptr;
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++g_treeGeneration;
 }
 
 void Node::removeChild(Node* child) {
@@ -101,6 +106,7 @@ void Node::setLocalZOrder(int z) {
     if (z_ == z) return;
     z_ = z;
     if (parent_) parent_->childrenDirty_ = true;
+    ++g_treeGeneration;
 }
 
 void Node::sortChildren() {

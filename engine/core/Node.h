@@ -46,6 +46,9 @@ class Node : public Ref {
     Node* getChildByName(const std::string& name) const;
     // Children sorted for drawing: by z, then by order of addition.
     void sortChildren();
+    // Changes whenever a child is added or removed or a z-order changes anywhere, so a
+    // numbering of nodes in drawing order stays valid while it stays the same.
+    static uint64_t treeGeneration();
 
     // --- transform ---------------------------------------------------------------------------
     void setPosition(Vec2 p) { position_ = p; }

@@ -95,13 +95,24 @@ double SkeletonAnimation::endOfLoop(const Entry& e) {
     return (std::floor(e.time / d) + 1) * d;
 }
 
+// A cleared track keeps its map node and queue memory (empty, as a track never set), so the
+// title's idle tick, which clears and sets every girl's track, allocates nothing.
 void SkeletonAnimation::clearTracks() {
-    tracks_.clear();
+    for (auto& [number, track] : tracks_) {
+        track.current = Entry{};
+        track.queue.clear();
+        track.switchAt = 0;
+    }
     updatePose();
 }
 
 void SkeletonAnimation::clearTrack(int track) {
-    if (tracks_.erase(track)) updatePose();
+    auto it = tracks_.find(track);
+    if (it == tracks_.end()) return;
+    it->second.current = Entry{};
+    it->second.queue.clear();
+    it->second.switchAt = 0;
+    updatePose();
 }
 
 std::string SkeletonAnimation::getCurrentAnimation(int track) const {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameClock.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/Png.h"
@@ -216,26 +217,38 @@ void SdlWindow::handleEvents(bool& quit) {
 
 void SdlWindow::runLoop() {
     bool quit = false;
-    uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t next = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    FrameClock clock;
+    clock.start(now());
+    const double started = now();
+    const uint64_t firstFrame = Director::get().getTotalFrames();
+    double paused = 0;  // wall time with no game running (minimised or stopped)
     while (true) {
         handleEvents(quit);
         if (quit) break;  // closing the window ends the game before another frame
         Director& d = Director::get();
         if (minimized_ || !d.isAnimating()) {
+            const double t = now();
             SDL_Delay(50);
-            next = SDL_GetPerformanceCounter();
+            paused += now() - t;
+            clock.start(now());  // no catching up with the time away
             continue;
         }
-        d.mainLoop();
-        // Pace frames at the animation interval; after a long stall, do not try to catch up.
-        next += static_cast<uint64_t>(d.getAnimationInterval() * static_cast<double>(freq));
-        uint64_t now = SDL_GetPerformanceCounter();
-        if (next > now)
-            SDL_Delay(static_cast<uint32_t>((next - now) * 1000 / freq));
-        else if (now - next > freq / 4)
-            next = now;
+        clock.setInterval(d.getAnimationInterval());
+        const int steps = clock.advance(now());
+        if (steps > 0) {
+            d.mainLoop(steps);
+            continue;
+        }
+        // Whole milliseconds, rounded up: waking early would only spin.
+        SDL_Delay(static_cast<uint32_t>(clock.untilDue(now()) * 1000.0) + 1);
     }
+    const double wall = now() - started - paused;
+    const double game =
+        static_cast<double>(Director::get().getTotalFrames() - firstFrame) * FrameClock::kStep;
+    log("window: %.2f s of game time in %.2f s, %.2f s of lag dropped", game, wall,
+        clock.droppedSeconds());
 }
 
 }  // namespace eng
