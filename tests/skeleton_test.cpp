@@ -282,8 +282,8 @@ TEST_F(Skeleton, BadFilesGiveAnEmptyNodeAndOneLogLine) {
         const char* log;
     } cases[] = {
         {"bad_json.json", "tiny.atlas", "skeleton: cannot load bad_json.json: bad JSON at byte"},
-        {"missing.json", "tiny.atlas", "skeleton: cannot load missing.json: cannot read the file"},
-        {"doll.json", "missing.atlas", "skeleton: cannot load missing.atlas: cannot read the file"},
+        {"missing.json", "tiny.atlas", "skeleton: cannot load missing.json: no such file"},
+        {"doll.json", "missing.atlas", "skeleton: cannot load missing.atlas: no such file"},
         {"doll.json", "bad_number.atlas",
          "skeleton: cannot load bad_number.atlas: line 3: bad number \"2x\""},
         {"doll.json", "outside.atlas",
