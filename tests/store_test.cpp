@@ -320,6 +320,12 @@ TEST_F(StoreTest, TargetsThatAreNotRegularFilesAreRefusedAndSymlinksWrittenThrou
     EXPECT_EQ(store().getInt("adCounter"), 8);
     EXPECT_TRUE(temporaries(dir_).empty());
     EXPECT_TRUE(temporaries(dir_ / "real").empty());
+    // Damaged behind the link: what it names is set aside, the link stays for the next flush.
+    writeText(dir_ / "real/store-a.json", "{");
+    store().open(path_);
+    EXPECT_EQ(readText(dir_ / "real/store-a.json.corrupt"), "{");
+    EXPECT_TRUE(store().flush());
+    EXPECT_TRUE(fs::is_symlink(path_));
 }
 
 TEST_F(StoreTest, TemporaryFilesOfDeadProcessesAreRemovedOnOpen) {

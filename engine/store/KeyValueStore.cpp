@@ -107,12 +107,20 @@ void KeyValueStore::open(const std::string& path) {
 
 // The damaged file is never overwritten by the next flush: it moves to the first free
 // "<path>.corrupt[.N]" so it can still be looked at.
+// A symlinked store keeps its link: what the link names moves aside, and the next flush writes
+// through the link again.
 void KeyValueStore::keepAside(const std::string& reason) {
-    std::string aside = path_ + ".corrupt";
-    for (int n = 1; FileUtils::exists(aside) && n < 1000; ++n) {
-        aside = path_ + ".corrupt." + std::to_string(n);
+    std::string file = path_;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path_, ec)) {
+        auto real = std::filesystem::canonical(path_, ec);
+        if (!ec) file = real.string();
     }
-    if (!FileUtils::exists(aside) && std::rename(path_.c_str(), aside.c_str()) == 0) {
+    std::string aside = file + ".corrupt";
+    for (int n = 1; FileUtils::exists(aside) && n < 1000; ++n) {
+        aside = file + ".corrupt." + std::to_string(n);
+    }
+    if (!FileUtils::exists(aside) && std::rename(file.c_str(), aside.c_str()) == 0) {
         log("store: %s %s; kept as %s, starting empty", path_.c_str(), reason.c_str(),
             aside.c_str());
     } else {

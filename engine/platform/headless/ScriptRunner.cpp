@@ -207,13 +207,12 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             touch(Event::Type::Ended, c.at[0], c.at[1]);
             break;
         case Kind::Down:
-            touch(Event::Type::Began, c.at[0], c.at[1]);
-            break;
         case Kind::Move:
-            touch(Event::Type::Moved, c.at[0], c.at[1]);
-            break;
         case Kind::Up:
-            touch(Event::Type::Ended, c.at[0], c.at[1]);
+            touch(c.kind == Kind::Down   ? Event::Type::Began
+                  : c.kind == Kind::Move ? Event::Type::Moved
+                                         : Event::Type::Ended,
+                  c.at[0], c.at[1]);
             break;
         case Kind::Drag:
             touch(Event::Type::Began, c.at[0], c.at[1]);
