@@ -409,6 +409,9 @@ TEST_F(StoreTest, KilledMidFlushKeepsTheLastAcknowledgedFlushOrTheNext) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
+            // A killed process loses nothing the kernel already has, so fsync (which guards
+            // against power loss, and costs milliseconds a call) is left out to keep this quick.
+            eng::sysCalls().fsync = [](int) { return 0; };
             store().open(path_);
             for (int n = store().getInt("adCounter") + 1;; ++n) {
                 store().setInt("adCounter", n);
