@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -351,9 +352,14 @@ TEST_F(PngTest, SavedFileIsStraightAlphaRgba8AndJournaled) {
 TEST_F(PngTest, FailedSavesReturnFalseLogAndJournalNothing) {
     EXPECT_FALSE(savePng(randomImage(4, 4, 3), path("no/such/dir/shot.png")));
     EXPECT_FALSE(savePng(Image(), path("empty.png")));
-    ASSERT_EQ(logs_.size(), 2u);
+    // A FIFO in the way is refused, not replaced by a regular file.
+    ASSERT_EQ(mkfifo(path("fifo.png").c_str(), 0644), 0);
+    EXPECT_FALSE(savePng(randomImage(4, 4, 3), path("fifo.png")));
+    EXPECT_TRUE(fs::is_fifo(path("fifo.png")));
+    ASSERT_EQ(logs_.size(), 3u);
     EXPECT_EQ(logs_[0].rfind("png: cannot save " + path("no/such/dir/shot.png") + ": ", 0), 0u);
     EXPECT_EQ(logs_[1].rfind("png: cannot save " + path("empty.png") + ": ", 0), 0u);
+    EXPECT_EQ(logs_[2], "png: cannot save " + path("fifo.png") + ": not a regular file");
     EXPECT_TRUE(Journal::get().captured().empty());
     EXPECT_FALSE(fs::exists(path("empty.png")));
 }

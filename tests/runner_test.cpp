@@ -337,6 +337,22 @@ TEST(Script, FailedJournalOrShotWritesStopTheScriptWithStatusOne) {
     EXPECT_FALSE(std::filesystem::exists(engine.dataDir() + "/shot.png"));
 }
 
+// A store.json 100,000 arrays deep used to overflow the stack at every hub entry, so every later
+// launch crashed the same way.
+TEST(Runner, DeepStoreIsSetAsideAndTheHubComesUp) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    std::filesystem::create_directories(dir + "/data");
+    std::ofstream(dir + "/data/store.json")
+        << "{\"adCounter\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (int launch = 0; launch < 2; ++launch) {
+        RunResult r = runFrostella(dir, "--no-render", "wait 4.5\ntap 386 300\nwait 3\ndump\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "LevelScreen");
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/data/store.json.corrupt"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data/store.json.corrupt.1"));
+}
+
 TEST(Runner, BadCommandLineExitsTwo) {
     for (const char* args : {"--frame 12", "--seed -3", "--bogus", "--frame 0x100"}) {
         std::string cmd =

@@ -125,10 +125,7 @@ PngSaveResult saveQuietly(const Image& image, const std::string& path, int level
     result.height = image.height();
     std::vector<uint8_t> bytes;
     if (!encodePng(image, level, &bytes, &result.error)) return result;
-    if (!FileUtils::writeFileAtomic(path, bytes.data(), bytes.size())) {
-        result.error = "cannot write the file";
-        return result;
-    }
+    if (!FileUtils::writeFileAtomic(path, bytes.data(), bytes.size(), &result.error)) return result;
     result.ok = true;
     return result;
 }
