@@ -1,21 +1,25 @@
 // The ad, rating and social plug-ins: the desktop ad network's configuration, loading in game
 // time, banner and full-screen overlays over the window (outside the scene), the journal of
 // every call and event, listener replacement, and the --ads option of the real binary.
+#include "plugins/Ads.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/NativeEntry.h"
 #include "bridge/IMListener.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
-#include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "plugins/Social.h"
 #include "plugins/desktop/DesktopAds.h"
@@ -33,7 +37,7 @@ const std::string kTestConfig =
 
 // Every event as one text, in order.
 class Recorder : public plugin::AdListener {
-public:
+  public:
     explicit Recorder(std::vector<std::string>& out) : out_(out) {}
     void adViewDidReceiveAd(const std::string& n) override { out_.push_back("received " + n); }
     void adViewDidFailToReceiveAdWithError(const std::string& n, const std::string& m) override {
@@ -49,7 +53,7 @@ public:
         out_.push_back(s.str());
     }
 
-private:
+  private:
     std::vector<std::string>& out_;
 };
 
@@ -129,6 +133,38 @@ TEST(AdConfig, CommittedTestFileFillsEveryPlacementAndBadFilesAreRefused) {
     AdConfig missing = AdConfig::loadOrDefault("/nonexistent/ads.json");
     ASSERT_EQ(missing.placements.size(), 3u);
     for (auto& p : missing.placements) EXPECT_FALSE(p.fills);
+}
+
+// /dev/zero used to end in std::bad_alloc and a FIFO to block for ever.
+TEST(AdConfig, SpecialLargeOrDeepFilesFallBackToNoFillWithOneLine) {
+    std::string dir = test::makeTempDir("frostella-ads");
+    ASSERT_EQ(mkfifo((dir + "/fifo.json").c_str(), 0644), 0);
+    std::ofstream(dir + "/large.json") << std::string((16 << 20) + 1, ' ');
+    std::ofstream(dir + "/deep.json") << R"({"placements": {"home": )" + std::string(100000, '[') +
+                                             std::string(100000, ']') + "}}";
+    struct Case {
+        std::string path, reason;
+    } cases[] = {
+        {"/dev/zero", "cannot read /dev/zero: not a regular file"},
+        {dir + "/fifo.json", "cannot read " + dir + "/fifo.json: not a regular file"},
+        {dir, "cannot read " + dir + ": not a regular file"},
+        {dir + "/large.json", "cannot read " + dir + "/large.json: larger than 16 MiB"},
+        {dir + "/deep.json", dir + "/deep.json: nested deeper than 64 levels"},
+    };
+    std::vector<std::string> logs;
+    eng::setLogToStderr(false);
+    eng::setLogSink([&](const std::string& line) { logs.push_back(line); });
+    for (const Case& c : cases) {
+        logs.clear();
+        AdConfig config = AdConfig::loadOrDefault(c.path);
+        ASSERT_EQ(config.placements.size(), 3u) << c.path;
+        for (auto& p : config.placements) EXPECT_FALSE(p.fills);
+        ASSERT_EQ(logs.size(), 1u) << c.path;
+        EXPECT_EQ(logs[0], "ads: " + c.reason + "; no placement will fill");
+    }
+    eng::setLogSink(nullptr);
+    eng::setLogToStderr(true);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DesktopAds, WithoutConfigurationNothingFillsButEveryCallIsJournaled) {
@@ -291,7 +327,7 @@ TEST(DesktopAds, RewardedAdRewardsOnCloseBeforeDismissing) {
 namespace {
 // Replaces itself from inside an event, as a careless listener might.
 class SelfReplacing : public plugin::AdListener {
-public:
+  public:
     explicit SelfReplacing(int& deleted) : deleted_(deleted) {}
     ~SelfReplacing() override { ++deleted_; }
     void adViewDidReceiveAd(const std::string&) override {
@@ -305,7 +341,7 @@ public:
     void adViewWillLeaveApplication(const std::string&) override {}
     void reward(const std::string&, const std::string&, double) override {}
 
-private:
+  private:
     int& deleted_;
     bool touched_ = false;
 };
@@ -373,9 +409,9 @@ TEST(DesktopAds, BinaryReadsItsConfigurationFromTheAdsOption) {
     std::string dir = test::makeTempDir("frostella-ads");
     std::ofstream(dir + "/s.txt") << "wait 1\n";
     auto run = [&](const std::string& extra) {
-        std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --no-render --data-dir " +
-                          dir + "/data --journal " + dir + "/j.txt --script " + dir + "/s.txt " +
-                          extra + " >/dev/null 2>&1";
+        std::string cmd = "timeout 60 " + std::string(FROSTELLA_BINARY) +
+                          " --headless --no-render --data-dir " + dir + "/data --journal " + dir +
+                          "/j.txt --script " + dir + "/s.txt " + extra + " >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << extra;
         std::vector<std::string> events;
         std::ifstream in(dir + "/j.txt");
@@ -395,4 +431,8 @@ TEST(DesktopAds, BinaryReadsItsConfigurationFromTheAdsOption) {
     // A broken file falls back to the no-fill default and the game still runs.
     std::ofstream(dir + "/bad.json") << "{ nope";
     EXPECT_EQ(run("--ads " + dir + "/bad.json").size(), 2u);
+    // So do a device and a FIFO, at once (the timeout ends a run that would wait).
+    EXPECT_EQ(run("--ads /dev/zero").size(), 2u);
+    ASSERT_EQ(mkfifo((dir + "/fifo.json").c_str(), 0644), 0);
+    EXPECT_EQ(run("--ads " + dir + "/fifo.json").size(), 2u);
 }

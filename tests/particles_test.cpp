@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -178,11 +179,14 @@ TEST_F(ParticlesTest, MissingKeysUseDefaults) {
 }
 
 TEST_F(ParticlesTest, BrokenDescriptionGivesAnEmptyEmitterAndOneLogLine) {
+    std::string deep = "<plist><dict><key>a</key>";
+    for (int i = 0; i < 100000; ++i) deep += "<array>";
     struct Case {
         const char* what;
-        const char* text;  // null: no file at all
+        std::optional<std::string> text;  // none: no file at all
     } cases[] = {
-        {"missing file", nullptr},
+        {"missing file", std::nullopt},
+        {"nested 100,000 deep", deep},
         {"not XML", "<plist><dict><key>maxParticles</key><integer>5</integer>"},
         {"no dictionary", "<plist version=\"1.0\"><array/></plist>"},
         {"key without value", "<plist><dict><key>maxParticles</key></dict></plist>"},
@@ -192,7 +196,7 @@ TEST_F(ParticlesTest, BrokenDescriptionGivesAnEmptyEmitterAndOneLogLine) {
     int i = 0;
     for (const Case& c : cases) {
         std::string name = "broken" + std::to_string(i++) + ".plist";
-        if (c.text) write(name, c.text);
+        if (c.text) write(name, *c.text);
         logs_.clear();
         ParticleSystem* ps = ParticleSystem::create(name);
         ASSERT_NE(ps, nullptr) << c.what;
@@ -207,6 +211,19 @@ TEST_F(ParticlesTest, BrokenDescriptionGivesAnEmptyEmitterAndOneLogLine) {
         EXPECT_EQ(ps->getParticleCount(), 0) << c.what;
         EXPECT_EQ(ps->pictureName(), name);
     }
+}
+
+TEST_F(ParticlesTest, OversizedPoolsAreCappedWithOneLineAndDirectoriesRefused) {
+    ParticleSystem* ps = load("huge.plist", {{"maxParticles", real(1e9)}});
+    EXPECT_EQ(ps->getTotalParticles(), ParticleConfig::kMaxParticles);
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_[0], "particles: huge.plist: maxParticles 1e+09 capped at 10000");
+
+    logs_.clear();
+    std::filesystem::create_directory(content_ + "/folder.plist");
+    EXPECT_EQ(ParticleSystem::create("folder.plist")->getTotalParticles(), 0);
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_[0], "particles: cannot load folder.plist: not a regular file");
 }
 
 TEST_F(ParticlesTest, SameSeedGivesTheSameParticles) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
 #include "engine/render/PictureCache.h"
+#include "support/CountingNew.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -23,7 +25,7 @@ namespace {
 
 // A fresh directory, the log collected instead of printed, the journal captured.
 class PngTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "frostella-png-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -266,13 +268,12 @@ TEST_F(PngTest, LoadingABrokenOrMissingFileLogsOneLine) {
     EXPECT_EQ(logs_[0], "picture: cannot load " + path("missing.png") + ": no such file");
 }
 
-TEST_F(PngTest, RefusesHugeDimensionsBeforeAllocating) {
-    // Valid headers claiming huge sizes, followed by the pixels of a 1 x 1 picture. Refused
-    // from the header alone: a side beyond 16384 by libpng's limit, 256 Mpx by the pixel count.
+TEST_F(PngTest, RefusesPicturesBeyondTheLimitsFromTheHeaderAlone) {
+    // Valid headers claiming large sizes, followed by the pixels of a 1 x 1 picture. Refused
+    // before anything is allocated for the pixels: 16384 x 4096 used to take 256 MB first.
     struct Case {
         uint32_t width, height;
-        const char* error;  // null: any reason
-    } cases[] = {{20000, 20000, nullptr}, {16000, 16000, "the picture is too large"}};
+    } cases[] = {{16384, 4096}, {4097, 1}, {1, 4097}, {20000, 20000}, {0xffffffff, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         std::vector<uint8_t> bytes =
@@ -284,13 +285,22 @@ TEST_F(PngTest, RefusesHugeDimensionsBeforeAllocating) {
         put32(20, c.height);
         put32(29, crc32Of(bytes.data() + 12, 17));  // the header's CRC: only the size is wrong
         std::string error;
+        test::resetLargestAllocation();
         EXPECT_TRUE(decodePng(bytes.data(), bytes.size(), &error).empty());
-        if (c.error) {
-            EXPECT_EQ(error, c.error);
-        } else {
-            EXPECT_FALSE(error.empty());
-        }
+        EXPECT_LT(test::largestAllocation(), 1024u);  // the error text, nothing for pixels
+        EXPECT_EQ(error, "the picture is " + std::to_string(c.width) + " x " +
+                             std::to_string(c.height) + ", more than 4096 x 4096");
+        writeBytes("large.png", bytes);
+        logs_.clear();
+        EXPECT_TRUE(loadPng(path("large.png")).empty());
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_EQ(logs_[0], "picture: cannot load " + path("large.png") + ": " + error);
     }
+    // The largest allowed side still decodes.
+    std::vector<uint8_t> wide;
+    Image row(4096, 1);
+    ASSERT_TRUE(encodePng(row, 1, &wide, nullptr));
+    EXPECT_EQ(decodePng(wide.data(), wide.size(), nullptr).width(), 4096);
 }
 
 // --- saving ------------------------------------------------------------------------------------
@@ -342,9 +352,14 @@ TEST_F(PngTest, SavedFileIsStraightAlphaRgba8AndJournaled) {
 TEST_F(PngTest, FailedSavesReturnFalseLogAndJournalNothing) {
     EXPECT_FALSE(savePng(randomImage(4, 4, 3), path("no/such/dir/shot.png")));
     EXPECT_FALSE(savePng(Image(), path("empty.png")));
-    ASSERT_EQ(logs_.size(), 2u);
+    // A FIFO in the way is refused, not replaced by a regular file.
+    ASSERT_EQ(mkfifo(path("fifo.png").c_str(), 0644), 0);
+    EXPECT_FALSE(savePng(randomImage(4, 4, 3), path("fifo.png")));
+    EXPECT_TRUE(fs::is_fifo(path("fifo.png")));
+    ASSERT_EQ(logs_.size(), 3u);
     EXPECT_EQ(logs_[0].rfind("png: cannot save " + path("no/such/dir/shot.png") + ": ", 0), 0u);
     EXPECT_EQ(logs_[1].rfind("png: cannot save " + path("empty.png") + ": ", 0), 0u);
+    EXPECT_EQ(logs_[2], "png: cannot save " + path("fifo.png") + ": not a regular file");
     EXPECT_TRUE(Journal::get().captured().empty());
     EXPECT_FALSE(fs::exists(path("empty.png")));
 }
@@ -369,7 +384,7 @@ TEST_F(PngTest, AsyncSaveReportsOnTheCallingThread) {
 // --- picture cache ---------------------------------------------------------------------------
 
 class PictureCacheTest : public PngTest {
-protected:
+  protected:
     void SetUp() override {
         PngTest::SetUp();
         oldContentDir_ = FileUtils::get().contentDir();

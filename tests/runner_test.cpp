@@ -1,6 +1,7 @@
 // The headless runner as people and scripts use it: the script commands and the dump in
 // process, then the real binary with its options, outputs and journal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Journal.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -24,6 +26,7 @@
 #include "engine/platform/headless/ScriptRunner.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Png.h"
+#include "support/SysCallsOverride.h"
 #include "support/TestEngine.h"
 
 using eng::Vec2;
@@ -238,6 +241,118 @@ TEST(Runner, BadScriptLineExitsTwoNamingTheLine) {
         EXPECT_EQ(r.status, 2) << c.script;
         EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
     }
+}
+
+// Exit 2 with a message for a script that cannot be run at all, 1 naming the command for output
+// that cannot be written; bytes from the script come back escaped.
+TEST(Runner, ExitStatusSaysWhatFailed) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    std::filesystem::create_directories(dir + "/folder");
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    auto runWith = [&](const std::string& script) {
+        // The timeout ends a run that would wait on the FIFO.
+        std::string cmd = "timeout 60 " + std::string(FROSTELLA_BINARY) +
+                          " --headless --no-render --data-dir " + dir + "/data --script " + script +
+                          " >/dev/null 2>" + dir + "/err.txt";
+        int rc = std::system(cmd.c_str());
+        return RunResult{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", slurp(dir + "/err.txt")};
+    };
+    struct Unreadable {
+        std::string script, message;
+    } unreadable[] = {
+        {"''", "--script needs a file name"},
+        {dir + "/folder", "cannot read script " + dir + "/folder: not a regular file"},
+        {dir + "/fifo", "cannot read script " + dir + "/fifo: not a regular file"},
+        {dir + "/missing", "cannot read script " + dir + "/missing: no such file"},
+    };
+    for (const Unreadable& c : unreadable) {
+        RunResult r = runWith(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+
+    // Output that cannot be written: a FIFO or a directory in the way, a folder that is gone.
+    struct Unwritable {
+        std::string line;
+    } unwritable[] = {
+        {"shot " + dir + "/fifo"},        {"shot " + dir + "/folder"},
+        {"dump " + dir + "/gone/d.json"}, {"state " + dir + "/gone/s.json"},
+        {"dump " + dir + "/fifo"},
+    };
+    for (const Unwritable& c : unwritable) {
+        RunResult r = runFrostella(dir, "--no-render", "wait 0.1\n" + c.line + "\necho after\n");
+        EXPECT_EQ(r.status, 1) << c.line;
+        EXPECT_NE(r.err.find("s.txt:2: cannot write"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("(in: " + c.line + ")"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("after"), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir + "/fifo"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/folder"));
+
+    RunResult binary = runFrostella(dir, "--no-render", std::string("\xff\xfe\x01 1 2\n"));
+    EXPECT_EQ(binary.status, 2);
+    EXPECT_NE(binary.err.find("s.txt:1: unknown command: \\xff\\xfe\\x01"), std::string::npos)
+        << binary.err;
+    EXPECT_EQ(binary.err.find('\xff'), std::string::npos);
+
+    RunResult endless = runFrostella(dir, "--no-render", "echo " + std::string(5000, 'a') + "\n");
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_NE(endless.err.find("s.txt:1: line longer than 4096 bytes"), std::string::npos);
+}
+
+// A full disk under the journal or a screenshot, injected: 1 and the command named.
+TEST(Script, FailedJournalOrShotWritesStopTheScriptWithStatusOne) {
+    test::TestEngine engine;
+    eng::Director::get().runWithScene(eng::Scene::create());
+    std::string journal = engine.dataDir() + "/j.txt";
+    ASSERT_TRUE(eng::Journal::get().open(journal));
+    eng::ScriptRunner runner;
+    std::ostringstream out;
+    runner.setOutput(&out);
+    // The game journals while `state` asks for its state.
+    runner.setStateProvider([] {
+        eng::Journal::get().write("test", {});
+        return nlohmann::json::object();
+    });
+    test::SysCallsOverride full;
+    full.calls().write = [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; };
+    struct Case {
+        std::string script, message;
+    } cases[] = {
+        {"wait 0.1\nstate\necho no\n",
+         "s.txt:2: the journal: cannot write " + journal + ": No space left on device"},
+        {"shot " + engine.dataDir() + "/shot.png\n",
+         "s.txt:1: cannot write " + engine.dataDir() +
+             "/shot.png: writing: No space left on device (in: shot " + engine.dataDir() +
+             "/shot.png)"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream script(c.script);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(runner.run(script, "s.txt"));
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(runner.failureStatus(), eng::ScriptRunner::kWriteFailed);
+        EXPECT_EQ(err, c.message + "\n");
+        EXPECT_EQ(out.str().find("no"), std::string::npos);
+        eng::Journal::get().close();
+    }
+    EXPECT_FALSE(std::filesystem::exists(engine.dataDir() + "/shot.png"));
+}
+
+// A store.json 100,000 arrays deep used to overflow the stack at every hub entry, so every later
+// launch crashed the same way.
+TEST(Runner, DeepStoreIsSetAsideAndTheHubComesUp) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    std::filesystem::create_directories(dir + "/data");
+    std::ofstream(dir + "/data/store.json")
+        << "{\"adCounter\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (int launch = 0; launch < 2; ++launch) {
+        RunResult r = runFrostella(dir, "--no-render", "wait 4.5\ntap 386 300\nwait 3\ndump\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "LevelScreen");
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir + "/data/store.json.corrupt"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/data/store.json.corrupt.1"));
 }
 
 TEST(Runner, BadCommandLineExitsTwo) {

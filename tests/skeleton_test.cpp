@@ -2,8 +2,10 @@
 // Fixtures are the text files in fixtures/skeleton, copied into a temporary content directory
 // next to a 4 x 2 page picture written here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -282,8 +284,8 @@ TEST_F(Skeleton, BadFilesGiveAnEmptyNodeAndOneLogLine) {
         const char* log;
     } cases[] = {
         {"bad_json.json", "tiny.atlas", "skeleton: cannot load bad_json.json: bad JSON at byte"},
-        {"missing.json", "tiny.atlas", "skeleton: cannot load missing.json: cannot read the file"},
-        {"doll.json", "missing.atlas", "skeleton: cannot load missing.atlas: cannot read the file"},
+        {"missing.json", "tiny.atlas", "skeleton: cannot load missing.json: no such file"},
+        {"doll.json", "missing.atlas", "skeleton: cannot load missing.atlas: no such file"},
         {"doll.json", "bad_number.atlas",
          "skeleton: cannot load bad_number.atlas: line 3: bad number \"2x\""},
         {"doll.json", "outside.atlas",
@@ -311,6 +313,38 @@ TEST_F(Skeleton, BadFilesGiveAnEmptyNodeAndOneLogLine) {
         EXPECT_EQ(s->dump()["tracks"], nlohmann::json::object());
         ASSERT_EQ(logs_.size(), 1u) << c.json << " " << c.atlas;
         EXPECT_EQ(logs_[0].rfind(c.log, 0), 0u) << logs_[0];
+    }
+}
+
+TEST_F(Skeleton, DeepOrSpecialFilesAreRefusedWithOneLine) {
+    // A "curve" 200,000 levels deep used to overflow the stack at start-up.
+    const std::string deep = R"({"atlas": "tiny.atlas", "bones": [{"name": "root"}],
+        "animations": {"A": {"bones": {"root": {"rotate": [{"time": 0, "curve": )" +
+                             std::string(200000, '[') + std::string(200000, ']') + "}]}}}}}";
+    std::ofstream(contentDir_ + "/deep_curve.json") << deep;
+    // 57 levels in all: only an unknown curve.
+    std::string fine = deep;
+    fine.replace(fine.find('[', fine.find("curve")), 400000,
+                 std::string(50, '[') + std::string(50, ']'));
+    std::ofstream(contentDir_ + "/deep_ok.json") << fine;
+    fs::create_directory(contentDir_ + "/folder.json");
+    ASSERT_TRUE(mkfifo((contentDir_ + "/fifo.json").c_str(), 0644) == 0 || errno == EEXIST);
+    struct Case {
+        const char* json;
+        const char* log;
+    } cases[] = {
+        {"deep_curve.json", "skeleton: cannot load deep_curve.json: nested deeper than 64 levels"},
+        {"deep_ok.json",
+         "skeleton: cannot load deep_ok.json: animation \"A\", bone \"root\", rotate: unknown "
+         "curve (not \"linear\" or \"stepped\")"},
+        {"folder.json", "skeleton: cannot load folder.json: not a regular file"},
+        {"fifo.json", "skeleton: cannot load fifo.json: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        logs_.clear();
+        EXPECT_TRUE(SkeletonAnimation::createWithJsonFile(c.json, "tiny.atlas")->isEmpty());
+        ASSERT_EQ(logs_.size(), 1u) << c.json;
+        EXPECT_EQ(logs_[0], c.log);
     }
 }
 

@@ -1,17 +1,32 @@
-// The persistent store: values across a re-open, type mismatches, atomic flush when the write
-// or the rename fails, damaged files kept aside, and the journal of sets and flushes.
+// The persistent store: values across a re-open, type mismatches, damaged files kept aside, the
+// journal of sets and flushes, and the store under faults: failing and interrupted system calls,
+// special and symlinked targets, every cut and bit flip, SIGKILL mid-flush, two writers at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "support/SysCallsOverride.h"
 
 namespace fs = std::filesystem;
 using eng::KeyValueStore;
@@ -149,28 +164,343 @@ TEST_F(StoreTest, EarlierDamagedCopiesAreNotOverwritten) {
     EXPECT_EQ(readText(path_.string() + ".corrupt.2"), "third{");
 }
 
-TEST_F(StoreTest, FailedWriteKeepsOldFileAndMemory) {
+// Temporary files beside the store (whatever their name), for checks that none is left.
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp") != std::string::npos)
+            out.push_back(e.path().filename().string());
+    return out;
+}
+
+TEST_F(StoreTest, FailedWriteFsyncOrRenameKeepsOldFileAndMemory) {
+    // A full disk or a failing device, injected: no disk is filled for real.
+    using Inject = std::function<void(eng::SysCalls&, const eng::SysCalls& real)>;
+    struct Case {
+        const char* step;
+        int error;
+        Inject inject;
+    } cases[] = {
+        {"open", ENOSPC,
+         [](eng::SysCalls& s, const eng::SysCalls&) {
+             s.open = [](const char*, int, mode_t) { return errno = ENOSPC, -1; };
+         }},
+        {"write", ENOSPC,
+         [](eng::SysCalls& s, const eng::SysCalls& real) {
+             // Half of it goes, then the disk is full.
+             s.write = [&real, first = true](int fd, const void* d, size_t n) mutable -> ssize_t {
+                 if (!first) return errno = ENOSPC, -1;
+                 first = false;
+                 return real.write(fd, d, n / 2);
+             };
+         }},
+        {"fsync", EIO,
+         [](eng::SysCalls& s, const eng::SysCalls&) {
+             s.fsync = [](int) { return errno = EIO, -1; };
+         }},
+        {"close", EDQUOT,
+         [](eng::SysCalls& s, const eng::SysCalls& real) {
+             s.close = [&real](int fd) { return real.close(fd), errno = EDQUOT, -1; };
+         }},
+        {"rename", EIO,
+         [](eng::SysCalls& s, const eng::SysCalls&) {
+             s.rename = [](const char*, const char*) { return errno = EIO, -1; };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        store().open(path_);
+        store().setInt("adCounter", 1);
+        ASSERT_TRUE(store().flush());
+        const std::string before = readText(path_);
+        {
+            test::SysCallsOverride fault;
+            c.inject(fault.calls(), fault.real());
+            store().setInt("adCounter", 2);
+            store().setBool("isFirstLaunch", true);
+            logs_.clear();
+            EXPECT_FALSE(store().flush());
+        }
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_NE(logs_[0].find(std::strerror(c.error)), std::string::npos) << logs_[0];
+        EXPECT_EQ(readText(path_), before);
+        EXPECT_TRUE(temporaries(dir_).empty());
+        EXPECT_EQ(store().getInt("adCounter"), 2);
+
+        // Once the disk works again the next flush writes everything set meanwhile.
+        ASSERT_TRUE(store().flush());
+        store().open(path_);
+        EXPECT_EQ(store().getInt("adCounter"), 2);
+        EXPECT_TRUE(store().getBool("isFirstLaunch"));
+        fs::remove(path_);
+    }
+}
+
+TEST_F(StoreTest, InterruptedCallsAreRetriedAndTheDirectoryIsSyncedAfterTheRename) {
+    test::SysCallsOverride seam;
+    eng::SysCalls& sys = seam.calls();
+    std::vector<std::string> calls;
+    bool interrupt = true;  // every call is interrupted once before it goes through
+    auto once = [&](const std::string& what) {
+        calls.push_back(what);
+        if (!interrupt) return false;
+        interrupt = false;
+        errno = EINTR;
+        return true;
+    };
+    const eng::SysCalls& real = seam.real();
+    sys.open = [&](const char* p, int flags, mode_t mode) {
+        if (once(flags & O_DIRECTORY ? "open dir" : "open file")) return -1;
+        interrupt = true;
+        return real.open(p, flags, mode);
+    };
+    sys.write = [&](int fd, const void* d, size_t n) -> ssize_t {
+        if (once("write")) return -1;
+        interrupt = true;
+        return real.write(fd, d, std::min<size_t>(n, 7));  // short writes too
+    };
+    sys.fsync = [&](int fd) {
+        struct stat st;
+        fstat(fd, &st);
+        if (once(S_ISDIR(st.st_mode) ? "fsync dir" : "fsync file")) return -1;
+        interrupt = true;
+        return real.fsync(fd);
+    };
+    sys.rename = [&](const char* a, const char* b) {
+        calls.push_back("rename");
+        return real.rename(a, b);
+    };
+    store().open(path_);
+    store().setInt("adCounter", 12345);
+    ASSERT_TRUE(store().flush());
+    // Collapse the repeated calls to see the order of the steps.
+    calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+    std::vector<std::string> want = {"open file", "write",    "fsync file",
+                                     "rename",    "open dir", "fsync dir"};
+    EXPECT_EQ(calls, want);
+    sys = real;
+    store().open(path_);
+    EXPECT_EQ(store().getInt("adCounter"), 12345);
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(StoreTest, TargetsThatAreNotRegularFilesAreRefusedAndSymlinksWrittenThrough) {
+    // A FIFO and a directory where the store should be: refused, left as they are.
+    ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);
     store().open(path_);
     store().setInt("adCounter", 1);
-    ASSERT_TRUE(store().flush());
-    const std::string before = readText(path_);
-
-    // A directory where the temporary file goes: the write fails before anything is renamed.
-    fs::create_directory(dir_ / "store.json.tmp");
-    store().setInt("adCounter", 2);
-    store().setBool("isFirstLaunch", true);
     logs_.clear();
     EXPECT_FALSE(store().flush());
     EXPECT_EQ(logs_.size(), 1u);
-    EXPECT_EQ(readText(path_), before);
-    EXPECT_EQ(store().getInt("adCounter"), 2);
+    EXPECT_TRUE(fs::is_fifo(path_));
+    fs::remove(path_);
+    // A device node (where this may make one: a null device inside the temporary directory).
+    if (mknod(path_.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0) {
+        store().open(path_);
+        store().setInt("adCounter", 1);
+        EXPECT_FALSE(store().flush());
+        EXPECT_TRUE(fs::is_character_file(path_));
+        fs::remove(path_);
+    }
+    EXPECT_TRUE(temporaries(dir_).empty());
 
-    // Once the way is clear the next flush writes everything set meanwhile.
-    fs::remove(dir_ / "store.json.tmp");
-    ASSERT_TRUE(store().flush());
+    // A symlink (relative, through a second one) stays a symlink; the file it names is replaced.
+    fs::create_directory(dir_ / "real");
+    fs::create_symlink("real/store-a.json", dir_ / "link");
+    fs::create_symlink("link", path_);
     store().open(path_);
-    EXPECT_EQ(store().getInt("adCounter"), 2);
-    EXPECT_TRUE(store().getBool("isFirstLaunch"));
+    store().setInt("adCounter", 7);
+    ASSERT_TRUE(store().flush());  // the file the links name does not exist yet
+    store().setInt("adCounter", 8);
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "real/store-a.json")));
+    store().open(path_);
+    EXPECT_EQ(store().getInt("adCounter"), 8);
+    EXPECT_TRUE(temporaries(dir_).empty());
+    EXPECT_TRUE(temporaries(dir_ / "real").empty());
+    // Damaged behind the link: what it names is set aside, the link stays for the next flush.
+    writeText(dir_ / "real/store-a.json", "{");
+    store().open(path_);
+    EXPECT_EQ(readText(dir_ / "real/store-a.json.corrupt"), "{");
+    EXPECT_TRUE(store().flush());
+    EXPECT_TRUE(fs::is_symlink(path_));
+}
+
+TEST_F(StoreTest, TemporaryFilesOfDeadProcessesAreRemovedOnOpen) {
+    // A child that dies between writing its temporary file and renaming it.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        eng::sysCalls().rename = [](const char*, const char*) -> int { _exit(0); };
+        store().open(path_);
+        store().setInt("adCounter", 3);
+        store().flush();
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(temporaries(dir_).size(), 1u);
+    writeText(dir_ / "store.json.tmp", "{}");  // the fixed name earlier versions used
+    // Ours (this process is alive) and another file's are not leftovers.
+    const std::string mine = "store.json.tmp-" + std::to_string(getpid()) + "-99";
+    writeText(dir_ / mine, "{}");
+    writeText(dir_ / "other.json.tmp-1-1", "{}");
+    store().open(path_);
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find("removed 2 temporary files"), std::string::npos) << logs_[0];
+    std::vector<std::string> left = temporaries(dir_);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.json.tmp-1-1", mine}));
+}
+
+TEST_F(StoreTest, EveryCutAndEverySingleBitFlipIsNoticedOrHarmless) {
+    store().open(path_);
+    store().setBool("isFirstLaunch", true);
+    store().setBool("isAdAvailable", false);
+    store().setInt("adCounter", 41);
+    ASSERT_TRUE(store().flush());
+    const std::string good = readText(path_);
+    int noticed = 0, whole = 0;
+    auto check = [&](const std::string& damaged, const std::string& what) {
+        SCOPED_TRACE(what);
+        logs_.clear();
+        writeText(path_, damaged);
+        store().open(path_);
+        bool intact = store().getInt("adCounter", -1) == 41 && store().getBool("isFirstLaunch") &&
+                      !store().getBool("isAdAvailable", true);
+        bool defaults = store().getInt("adCounter", -1) == -1 &&
+                        !store().getBool("isFirstLaunch") && store().getBool("isAdAvailable", true);
+        // Either every key as it was, silently, or every key at its default, with one line.
+        EXPECT_TRUE((intact && logs_.empty()) || (defaults && logs_.size() == 1u));
+        noticed += defaults;
+        whole += intact;
+        fs::remove(path_.string() + ".corrupt");
+    };
+    for (size_t n = 0; n < good.size(); ++n)
+        check(good.substr(0, n), "cut at " + std::to_string(n));
+    for (size_t i = 0; i < good.size(); ++i)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string d = good;
+            d[i] = static_cast<char>(d[i] ^ (1 << bit));
+            check(d, "bit " + std::to_string(bit) + " of byte " + std::to_string(i));
+        }
+    // Only a cut right after the JSON object (before or after its newline) keeps every key, as
+    // the file has them all; every flip is noticed.
+    EXPECT_EQ(whole, 2);
+    EXPECT_EQ(noticed, static_cast<int>(good.size() * 9) - 2);
+}
+
+// A child flushes a rising counter and reports each acknowledged flush down a pipe; it is killed
+// at a random moment. Whatever the moment, the store holds the last acknowledged value or the
+// one it was writing, and nothing is ever damaged or lost.
+TEST_F(StoreTest, KilledMidFlushKeepsTheLastAcknowledgedFlushOrTheNext) {
+    store().open(path_);
+    store().setInt("adCounter", 0);
+    ASSERT_TRUE(store().flush());
+    std::mt19937 rng(20261225);
+    int leftovers = 0;
+    const int kKills = 1000;
+    for (int round = 0; round < kKills; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            // A killed process loses nothing the kernel already has, so fsync (which guards
+            // against power loss, and costs milliseconds a call) is left out to keep this quick.
+            eng::sysCalls().fsync = [](int) { return 0; };
+            store().open(path_);
+            for (int n = store().getInt("adCounter") + 1;; ++n) {
+                store().setInt("adCounter", n);
+                if (!store().flush() || write(fds[1], &n, sizeof n) != sizeof n) _exit(1);
+            }
+        }
+        close(fds[1]);
+        int acked = -1;
+        // Wait for the first acknowledgement, then kill after a random pause (0 to 2 ms).
+        ASSERT_EQ(read(fds[0], &acked, sizeof acked), static_cast<ssize_t>(sizeof acked));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 2000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << round;
+        for (int n; read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) acked = n;
+        close(fds[0]);
+        leftovers += !temporaries(dir_).empty();
+        logs_.clear();
+        store().open(path_);
+        int got = store().getInt("adCounter", -1);
+        ASSERT_TRUE(got == acked || got == acked + 1)
+            << "round " << round << ": acknowledged " << acked << ", found " << got;
+        for (const std::string& line : logs_)
+            ASSERT_EQ(line.find("corrupt"), std::string::npos) << line;
+        ASSERT_TRUE(temporaries(dir_).empty());
+    }
+    RecordProperty("kills", kKills);
+    RecordProperty("leftoverTemporaries", leftovers);
+}
+
+// Two games on one data directory: every flush of both succeeds (they never share a temporary
+// file), and the file always holds one of them whole.
+TEST_F(StoreTest, TwoProcessesFlushingTogetherNeverFail) {
+    auto play = [&](const char* key) {
+        store().open(path_);
+        for (int n = 1; n <= 200; ++n) {
+            store().setInt(key, n);
+            if (!store().flush()) _exit(1);
+        }
+        _exit(0);
+    };
+    pid_t a = fork();
+    if (a == 0) play("a");
+    pid_t b = fork();
+    if (b == 0) play("b");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    int sa = 0, sb = 0;
+    waitpid(a, &sa, 0);
+    waitpid(b, &sb, 0);
+    EXPECT_TRUE(WIFEXITED(sa) && WEXITSTATUS(sa) == 0);
+    EXPECT_TRUE(WIFEXITED(sb) && WEXITSTATUS(sb) == 0);
+    store().open(path_);
+    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(store().getInt("a") == 200 || store().getInt("b") == 200);
+    EXPECT_TRUE(temporaries(dir_).empty());
+}
+
+TEST_F(StoreTest, DeepOrHugeFilesAreSetAsideAndTheStoreStaysUsable) {
+    // 100,000 nested arrays used to overflow the stack at the first flush (every hub visit).
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"deep array",
+         "{\"adCounter\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"65 levels", std::string(65, '[') + std::string(65, ']'), "nested deeper than 64 levels"},
+        {"17 MiB", "{\"x\": \"" + std::string(17 << 20, 'a') + "\"}", "larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs_.clear();
+        writeText(path_, c.text);
+        store().open(path_);
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_NE(logs_[0].find(c.reason), std::string::npos) << logs_[0];
+        store().setInt("adCounter", 1);
+        EXPECT_TRUE(store().flush());
+        fs::remove(path_.string() + ".corrupt");
+    }
+    // 64 levels are fine.
+    writeText(path_, "{\"deep\": " + std::string(63, '[') + std::string(63, ']') + "}");
+    logs_.clear();
+    store().open(path_);
+    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(store().flush());
 }
 
 TEST_F(StoreTest, FailedRenameLeavesNoTemporaryFile) {

@@ -26,10 +26,31 @@ class FileUtils {
     const std::string& writableDir();
     std::string writablePath(const std::string& name);
 
+    // What a file read takes at most, unless the caller allows more.
+    static constexpr size_t kMaxReadBytes = size_t{16} << 20;
+
     static bool exists(const std::string& path);
-    static std::optional<std::vector<uint8_t>> readFile(const std::string& path);
-    // Writes a temporary file beside path, fsyncs it, then renames it over path.
-    static bool writeFileAtomic(const std::string& path, const void* data, size_t size);
+    // The whole content of a regular file of at most maxBytes. Anything else (missing, a FIFO, a
+    // device, a directory, larger, a read error) gives nullopt and *error (when given) saying
+    // which, e.g. "no such file", "not a regular file", "larger than 16 MiB". The size is checked
+    // before anything is allocated, and a FIFO is refused without waiting for a writer.
+    static std::optional<std::vector<uint8_t>> readFile(const std::string& path,
+                                                        std::string* error = nullptr,
+                                                        size_t maxBytes = kMaxReadBytes);
+    // Replaces the file at path with data, all or nothing: a temporary file with a name of this
+    // process's own beside it is written, fsynced and renamed over it, then the directory is
+    // fsynced. A symlink at path is written through (the link stays, what it points at is
+    // replaced); a target that exists and is not a regular file is refused and left alone.
+    // Interrupted calls are retried. On failure the old file is as it was, no temporary file is
+    // left, and *error (when given) says what failed.
+    static bool writeFileAtomic(const std::string& path, const void* data, size_t size,
+                                std::string* error = nullptr);
+    // Removes the temporary files that writeFileAtomic(path) left when its process died midway
+    // (those of processes still running are theirs). Returns how many were removed.
+    static int removeStaleTemporaries(const std::string& path);
+    // Writes all of data to fd through sysCalls(), retrying interrupted and partial writes.
+    // False with errno set when a write fails.
+    static bool writeAll(int fd, const void* data, size_t size);
     // Creates the directory and its parents; true when it exists afterwards.
     static bool makeDirs(const std::string& dir);
 

@@ -3,7 +3,6 @@
 // "t" (game seconds) and "kind". Disabled (the default) it costs one branch per call.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,12 +14,15 @@ class Journal {
   public:
     static Journal& get();
 
-    // Starts writing to a file (one line per entry, flushed as written). False when it can't open.
+    // Starts writing to a file (one line per entry, written as it comes). False when it can't open.
     bool open(const std::string& path);
+    // Empty while every line has been written; after the first failed write, what failed
+    // ("cannot write <path>: <reason>"). Later lines are still attempted.
+    const std::string& writeError() const { return writeError_; }
     // Keeps entries in memory as well (tests read them back).
     void setCapture(bool on) { capture_ = on; }
     void close();
-    bool enabled() const { return file_ != nullptr || capture_; }
+    bool enabled() const { return fd_ >= 0 || capture_; }
 
     // Game time source, set by the director.
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -31,10 +33,12 @@ class Journal {
     const std::vector<nlohmann::json>& captured() const { return entries_; }
     void clearCaptured() { entries_.clear(); }
 
-    ~Journal() { close(); }
+    ~Journal();
 
   private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
+    std::string path_;
+    std::string writeError_;
     bool capture_ = false;
     std::function<double()> clock_;
     std::vector<nlohmann::json> entries_;

@@ -45,6 +45,23 @@ void logTagged(const char* tag, const char* fmt, ...) {
     va_end(args);
 }
 
+std::string printable(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
 void setLogSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
 void setLogToStderr(bool on) { g_toStderr = on; }
 

@@ -53,8 +53,10 @@ ParticleConfig ParticleConfig::fromPlist(const PlistDict& d, const std::string& 
     };
 
     // Capped so a broken file cannot ask for a pool of any size.
-    c.maxParticles = static_cast<int>(
-        std::clamp(d.number("maxParticles", c.maxParticles), 0.0, double(kMaxParticles)));
+    double asked = d.number("maxParticles", c.maxParticles);
+    c.maxParticles = static_cast<int>(std::clamp(asked, 0.0, double(kMaxParticles)));
+    if (asked > kMaxParticles)
+        log("particles: %s: maxParticles %g capped at %d", file.c_str(), asked, kMaxParticles);
     c.duration = num("duration", c.duration);
     c.life = std::max(0.0f, num("particleLifespan", c.life));
     c.lifeVar = num("particleLifespanVariance", c.lifeVar);
@@ -107,12 +109,12 @@ ParticleConfig ParticleConfig::fromPlist(const PlistDict& d, const std::string& 
 }
 
 std::optional<ParticleConfig> ParticleConfig::load(const std::string& file) {
-    auto bytes = FileUtils::readFile(FileUtils::get().contentPath(file));
+    std::string error;
+    auto bytes = FileUtils::readFile(FileUtils::get().contentPath(file), &error);
     if (!bytes) {
-        log("particles: cannot load %s: no such file", file.c_str());
+        log("particles: cannot load %s: %s", file.c_str(), error.c_str());
         return std::nullopt;
     }
-    std::string error;
     auto dict = parsePlist(reinterpret_cast<const char*>(bytes->data()), bytes->size(), &error);
     if (!dict) {
         log("particles: cannot load %s: %s", file.c_str(), error.c_str());

@@ -1,5 +1,6 @@
 #include "engine/particles/PlistParser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -70,6 +71,29 @@ bool readDict(const pugi::xml_node& dict, PlistDict* out, std::string* error) {
     return true;
 }
 
+// Deepest element nesting below node, walked without recursion (pugixml parses and frees without
+// recursion too, so a deep file costs no stack anywhere). Stops counting once past limit.
+int depthOf(pugi::xml_node node, int limit) {
+    int depth = 0, deepest = 0;
+    pugi::xml_node n = node.first_child();
+    if (n) depth = 1;
+    while (n && deepest <= limit) {
+        if (n.type() == pugi::node_element) deepest = std::max(deepest, depth);
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling() && n != node) {
+            n = n.parent();
+            --depth;
+        }
+        if (!n || n == node) break;
+        n = n.next_sibling();
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::optional<PlistDict> parsePlist(const char* data, size_t size, std::string* error) {
@@ -78,6 +102,10 @@ std::optional<PlistDict> parsePlist(const char* data, size_t size, std::string* 
     if (!parsed) {
         fail(error, std::string("not XML: ") + parsed.description() + " at byte " +
                         std::to_string(parsed.offset));
+        return std::nullopt;
+    }
+    if (depthOf(doc, kMaxPlistDepth) > kMaxPlistDepth) {
+        fail(error, "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels");
         return std::nullopt;
     }
     pugi::xml_node root = doc.document_element();

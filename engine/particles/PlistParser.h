@@ -33,8 +33,11 @@ class PlistDict {
     std::unordered_map<std::string, Value> values_;
 };
 
-// Nullopt with *error (when given) for text that is not XML, has no top-level dictionary, has a
-// key without a value or a number that does not parse.
+// Elements nested in one another, <plist> counting as the first level.
+constexpr int kMaxPlistDepth = 64;
+
+// Nullopt with *error (when given) for text that is not XML, nests deeper than kMaxPlistDepth,
+// has no top-level dictionary, has a key without a value or a number that does not parse.
 std::optional<PlistDict> parsePlist(const char* data, size_t size, std::string* error);
 
 }  // namespace eng

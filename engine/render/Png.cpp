@@ -23,9 +23,14 @@
 namespace eng {
 namespace {
 
-// Larger pictures are refused before their pixels are allocated (64 Mpx is 256 MB).
-constexpr png_uint_32 kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
+std::string tooLarge(uint32_t w, uint32_t h) {
+    return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", more than " +
+           std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide);
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
 
 // Shared by the read and the write side: the byte stream and the first error libpng raised.
 struct Stream {
@@ -67,12 +72,13 @@ void flushBytes(png_structp) {}
 bool decodeWith(png_structp png, png_infop info, Stream* stream, Image* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, stream, readBytes);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    // decodePng has checked the header's size already; libpng checks it again as it reads it.
+    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colour, &interlace, nullptr, nullptr);
-    if (uint64_t{w} * h > kMaxPixels) png_error(png, "the picture is too large");
 
     png_set_expand(png);    // palette -> RGB, grey below 8 bits -> 8 bits, tRNS -> alpha
     png_set_scale_16(png);  // 16 -> 8 bits, rounded
@@ -119,10 +125,7 @@ PngSaveResult saveQuietly(const Image& image, const std::string& path, int level
     result.height = image.height();
     std::vector<uint8_t> bytes;
     if (!encodePng(image, level, &bytes, &result.error)) return result;
-    if (!FileUtils::writeFileAtomic(path, bytes.data(), bytes.size())) {
-        result.error = "cannot write the file";
-        return result;
-    }
+    if (!FileUtils::writeFileAtomic(path, bytes.data(), bytes.size(), &result.error)) return result;
     result.ok = true;
     return result;
 }
@@ -135,6 +138,15 @@ Image decodePng(const uint8_t* data, size_t size, std::string* error) {
         return Image();
     };
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not a PNG file");
+    // The size comes from the header chunk, which must come first: refused before libpng or the
+    // pixels get any memory.
+    if (size < 33 || bigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return fail("no header chunk");
+    const uint32_t w = bigEndian32(data + 16), h = bigEndian32(data + 20);
+    if (w > kMaxPictureSide || h > kMaxPictureSide || uint64_t{w} * h * 4 > kMaxPictureBytes) {
+        if (error) *error = tooLarge(w, h);
+        return Image();
+    }
     Stream stream;
     stream.data = data;
     stream.size = size;
@@ -150,13 +162,11 @@ Image decodePng(const uint8_t* data, size_t size, std::string* error) {
 }
 
 Image readPngFile(const std::string& path, std::string* error) {
-    if (!FileUtils::exists(path)) {
-        if (error) *error = "no such file";
-        return Image();
-    }
-    auto bytes = FileUtils::readFile(path);
+    std::string why;
+    // A PNG within the decoded limit is smaller than the limit, whatever its compression.
+    auto bytes = FileUtils::readFile(path, &why, kMaxPictureBytes);
     if (!bytes) {
-        if (error) *error = "cannot read the file";
+        if (error) *error = why;
         return Image();
     }
     return decodePng(bytes->data(), bytes->size(), error);

@@ -19,9 +19,17 @@
 
 namespace eng {
 
-// Empty Image and *error set (when given) on anything that is not a complete, valid PNG.
+// Pictures larger than this on a side, or with more than kMaxPictureBytes of decoded pixels, are
+// refused from their header, before anything is allocated for them.
+constexpr uint32_t kMaxPictureSide = 4096;
+constexpr uint64_t kMaxPictureBytes = uint64_t{64} << 20;
+// What one ancillary chunk (text, colour profile) may take once decompressed.
+constexpr size_t kMaxChunkBytes = size_t{1} << 20;
+
+// Empty Image and *error set (when given) on anything that is not a complete, valid PNG, or one
+// beyond the limits above ("the picture is W x H, more than 4096 x 4096").
 Image decodePng(const uint8_t* data, size_t size, std::string* error);
-// Reads and decodes a file without logging (safe on worker threads).
+// Reads and decodes a file without logging (safe on worker threads). Only regular files are read.
 Image readPngFile(const std::string& path, std::string* error);
 // readPngFile, plus the log line "picture: cannot load <path>: <reason>" on failure.
 Image loadPng(const std::string& path);
@@ -44,7 +52,6 @@ struct PngSaveResult {
 // Encodes and writes on a worker thread. The worker neither logs nor journals (the journal reads
 // game time and neither is thread-safe): when the future is ready, pass its result to
 // finishPngSave() on the main thread, which logs or journals as savePng() does and returns ok.
-// One save per path at a time (they would share the temporary file).
 std::future<PngSaveResult> savePngAsync(Image copy, std::string path, int level = 1);
 bool finishPngSave(const PngSaveResult& result);
 

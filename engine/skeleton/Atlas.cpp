@@ -131,12 +131,12 @@ std::shared_ptr<const Atlas> loadAtlas(const std::string& file, std::string* err
         return nullptr;
     };
 
-    auto bytes = FileUtils::readFile(FileUtils::get().contentPath(file));
-    if (!bytes) return failed("cannot read the file");
+    std::string why;
+    auto bytes = FileUtils::readFile(FileUtils::get().contentPath(file), &why);
+    if (!bytes) return failed(why);
     size_t slash = file.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
     auto atlas = std::make_shared<Atlas>();
-    std::string why;
     if (!parseAtlas(std::string(bytes->begin(), bytes->end()), folder, atlas.get(), &why))
         return failed(why);
     for (const std::string& page : atlas->pageNames)

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -187,7 +188,10 @@ bool Parser::timeline(int bone, const std::string& kind, const json& keys, const
             if (*c == "stepped")
                 k.curve = Curve::Stepped;
             else if (*c != "linear")
-                return fail(at + ": unknown curve " + c->dump());
+                return fail(at + ": unknown curve" +
+                            (c->is_string() && c->get_ref<const std::string&>().size() <= 40
+                                 ? " " + c->dump(-1, ' ', false, json::error_handler_t::replace)
+                                 : std::string(" (not \"linear\" or \"stepped\")")));
         }
         t.keys.push_back(k);
     }
@@ -235,6 +239,31 @@ const AnimationData* SkeletonData::findAnimation(const std::string& name) const 
     return nullptr;
 }
 
+namespace {
+
+std::shared_ptr<const SkeletonData> buildSkeleton(const json& root, const std::string& file,
+                                                  std::shared_ptr<const Atlas> atlas,
+                                                  std::string* error) {
+    auto data = std::make_shared<SkeletonData>();
+    Parser parser(file, std::move(atlas), data.get());
+    if (!parser.run(root)) {
+        *error = parser.error();
+        return nullptr;
+    }
+    return data;
+}
+
+}  // namespace
+
+std::shared_ptr<const SkeletonData> parseSkeletonData(std::string_view text,
+                                                      const std::string& file,
+                                                      std::shared_ptr<const Atlas> atlas,
+                                                      std::string* error) {
+    auto root = parseJson(text, error);
+    if (!root) return nullptr;
+    return buildSkeleton(*root, file, std::move(atlas), error);
+}
+
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile,
                                                      const std::string& atlasFile) {
     auto& skeletons = cache();
@@ -242,42 +271,34 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile
     if (auto it = skeletons.find(key); it != skeletons.end()) return it->second;
     auto& slot = skeletons[key];  // stays null when loading fails
 
-    auto bytes = FileUtils::readFile(FileUtils::get().contentPath(jsonFile));
+    std::string error;
+    auto bytes = FileUtils::readFile(FileUtils::get().contentPath(jsonFile), &error);
     if (!bytes) {
-        log("skeleton: cannot load %s: cannot read the file", jsonFile.c_str());
+        log("skeleton: cannot load %s: %s", jsonFile.c_str(), error.c_str());
         return nullptr;
     }
-    json root;
-    try {
-        root = json::parse(bytes->begin(), bytes->end());
-    } catch (const json::parse_error& e) {
-        log("skeleton: cannot load %s: bad JSON at byte %zu", jsonFile.c_str(), e.byte);
+    auto root = parseJson(bytes->data(), bytes->size(), &error);
+    if (!root) {
+        log("skeleton: cannot load %s: %s", jsonFile.c_str(), error.c_str());
         return nullptr;
     }
     std::string atlasName = atlasFile;
     if (atlasName.empty()) {
-        auto a = root.is_object() ? root.find("atlas") : root.end();
-        if (!root.is_object() || a == root.end() || !a->is_string()) {
+        auto a = root->is_object() ? root->find("atlas") : root->end();
+        if (!root->is_object() || a == root->end() || !a->is_string()) {
             log("skeleton: cannot load %s: no atlas given and no \"atlas\" text in the file",
                 jsonFile.c_str());
             return nullptr;
         }
         atlasName = a->get<std::string>();
     }
-    std::string error;
     std::shared_ptr<const Atlas> atlas = loadAtlas(atlasName, &error);
     if (!atlas) {
         log("skeleton: cannot load %s: %s", atlasName.c_str(), error.c_str());
         return nullptr;
     }
-
-    auto data = std::make_shared<SkeletonData>();
-    Parser parser(jsonFile, atlas, data.get());
-    if (!parser.run(root)) {
-        log("skeleton: cannot load %s: %s", jsonFile.c_str(), parser.error().c_str());
-        return nullptr;
-    }
-    slot = data;
+    slot = buildSkeleton(*root, jsonFile, atlas, &error);
+    if (!slot) log("skeleton: cannot load %s: %s", jsonFile.c_str(), error.c_str());
     return slot;
 }
 

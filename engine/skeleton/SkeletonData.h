@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/skeleton/Atlas.h"
@@ -77,6 +78,12 @@ struct SkeletonData {
 // atlasFile means the one the JSON's "atlas" field names.
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonFile,
                                                      const std::string& atlasFile);
+// The skeleton in JSON text, against an atlas that is already loaded; no file is read and nothing
+// is cached or logged. Null with *error (without the file name) on failure.
+std::shared_ptr<const SkeletonData> parseSkeletonData(std::string_view text,
+                                                      const std::string& file,
+                                                      std::shared_ptr<const Atlas> atlas,
+                                                      std::string* error);
 // Forgets every cached skeleton and atlas (tests; live skeletons keep theirs).
 void clearSkeletonCache();
 

@@ -2,7 +2,10 @@
 // explicit flush. Setting a key changes memory; flush() makes every key durable at once.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -12,9 +15,11 @@ class KeyValueStore {
     static KeyValueStore& get();
 
     // Loads the store at path, dropping unflushed changes of the one open before. A missing file
-    // is an empty store; an unreadable one is moved aside to "<path>.corrupt" (or
-    // "<path>.corrupt.N") with one warning and the store starts empty. Without a call to open,
-    // the first use opens FileUtils::get().writablePath("store.json").
+    // is an empty store; an unreadable or damaged one (bad JSON, nested too deep, larger than
+    // 16 MiB, a failed checksum) is moved aside to "<path>.corrupt" (or "<path>.corrupt.N") with
+    // one warning and the store starts empty. Temporary files that an interrupted flush left
+    // are removed. Without a call to open, the first use opens
+    // FileUtils::get().writablePath("store.json").
     void open(const std::string& path);
     const std::string& path();
 
@@ -27,6 +32,13 @@ class KeyValueStore {
     // Writes every key atomically (temporary file, fsync, rename). On failure the file keeps
     // its previous content, memory keeps every key, one line is logged and false returned.
     bool flush();
+
+    // The file format: the keys as a JSON object, then a line "#crc32 <8 hex digits>" over the
+    // text before it, so that a single damaged bit or a cut anywhere is noticed.
+    static std::string encode(const nlohmann::json& values);
+    // The keys in a file's bytes; nullopt with *error (e.g. "fails its checksum") when damaged.
+    static std::optional<nlohmann::json> decode(const uint8_t* data, size_t size,
+                                                std::string* error);
 
   private:
     KeyValueStore() = default;

@@ -64,6 +64,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.version = true;
         else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+            if (o.script.empty()) {
+                error = "--script needs a file name (or - for standard input)";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--content") {

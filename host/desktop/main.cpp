@@ -1,7 +1,6 @@
 // The desktop host: plays the Android host's part. It sets up the platform (an SDL window, or
 // the headless runner), calls the game's native entry, launches the application and drives the
 // engine.
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -70,13 +69,8 @@ int runHeadless(const host::Options& o) {
         std::cerr << "frostella: --headless needs --script FILE (or --demo)\n";
         return 2;
     }
-    if (o.script == "-") return runner.run(std::cin, "stdin") ? 0 : 2;
-    std::ifstream in(o.script);
-    if (!in) {
-        std::cerr << "frostella: cannot read script " << o.script << "\n";
-        return 2;
-    }
-    return runner.run(in, o.script) ? 0 : 2;
+    if (o.script == "-") return runner.run(std::cin, "stdin") ? 0 : runner.failureStatus();
+    return runner.runFile(o.script);
 }
 
 }  // namespace

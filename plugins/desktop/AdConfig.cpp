@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/Log.h"
 
 namespace plugin {
@@ -55,9 +55,12 @@ bool parsePlacement(const std::string& name, const json& p, AdPlacementConfig& o
     // value() would throw on a "kind" that is not a text; a missing one is refused below.
     auto kindIt = p.find("kind");
     std::string kind = kindIt != p.end() && kindIt->is_string() ? kindIt->get<std::string>() : "";
-    if (kind == "banner") out.kind = AdPlacementConfig::Kind::Banner;
-    else if (kind == "fullscreen") out.kind = AdPlacementConfig::Kind::FullScreen;
-    else if (kind == "rewarded") out.kind = AdPlacementConfig::Kind::Rewarded;
+    if (kind == "banner")
+        out.kind = AdPlacementConfig::Kind::Banner;
+    else if (kind == "fullscreen")
+        out.kind = AdPlacementConfig::Kind::FullScreen;
+    else if (kind == "rewarded")
+        out.kind = AdPlacementConfig::Kind::Rewarded;
     else {
         error = where + ": \"kind\" must be \"banner\", \"fullscreen\" or \"rewarded\"";
         return false;
@@ -89,11 +92,12 @@ bool parsePlacement(const std::string& name, const json& p, AdPlacementConfig& o
 }  // namespace
 
 std::optional<AdConfig> AdConfig::parse(const std::string& text, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
+    std::optional<json> parsed = eng::parseJson(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        if (parsed) error = "not a JSON object";
         return std::nullopt;
     }
+    const json& doc = *parsed;
     AdConfig c;
     // A children's app must never ask for personalised or mature ads: these two are not options.
     if (doc.contains("childDirected") && doc["childDirected"] != true) {
@@ -118,9 +122,11 @@ std::optional<AdConfig> AdConfig::parse(const std::string& text, std::string& er
 }
 
 AdConfig AdConfig::loadOrDefault(const std::string& path) {
-    auto bytes = eng::FileUtils::readFile(path);
+    std::string why;
+    auto bytes = eng::FileUtils::readFile(path, &why);
     if (!bytes) {
-        eng::logTagged("ads", "cannot read %s; no placement will fill", path.c_str());
+        eng::logTagged("ads", "cannot read %s: %s; no placement will fill", path.c_str(),
+                       why.c_str());
         return noFill();
     }
     std::string error;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -67,9 +68,20 @@ SdlAudio::~SdlAudio() {
 
 bool SdlAudio::playMusic(const std::string& path, bool loop) {
     stopMusic();
-    music_ = Mix_LoadMUS(path.c_str());
+    // Read through FileUtils (a regular file of at most 16 MiB) rather than opened by the mixer,
+    // which would wait for ever on a FIFO.
+    std::string why;
+    auto bytes = FileUtils::readFile(path, &why);
+    if (!bytes) {
+        log("audio: cannot load music %s: %s", path.c_str(), why.c_str());
+        return false;
+    }
+    musicBytes_ = std::move(*bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+    music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music_) {
         log("audio: cannot decode music %s (%s)", path.c_str(), Mix_GetError());
+        musicBytes_.clear();
         return false;
     }
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
@@ -85,6 +97,7 @@ void SdlAudio::stopMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_ = {};
 }
 
 void SdlAudio::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
@@ -92,14 +105,19 @@ void SdlAudio::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume))
 Mix_Chunk* SdlAudio::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    // The stream is closed here, not by the mixer: SDL_mixer 2.6 leaks it when it does not
-    // recognise the format.
+    // Decoded whole, so the bytes are not needed afterwards. The stream is closed here, not by
+    // the mixer: SDL_mixer 2.6 leaks it when it does not recognise the format.
     Mix_Chunk* c = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-        c = Mix_LoadWAV_RW(rw, 0);
-        SDL_RWclose(rw);
+    std::string why;
+    auto bytes = FileUtils::readFile(path, &why);
+    if (!bytes) {
+        log("audio: cannot load %s: %s", path.c_str(), why.c_str());
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!c) log("audio: cannot decode %s (%s)", path.c_str(), Mix_GetError());
     }
-    if (!c) log("audio: cannot decode %s (%s)", path.c_str(), Mix_GetError());
     chunks_.emplace(path, c);
     return c;
 }

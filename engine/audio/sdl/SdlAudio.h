@@ -2,6 +2,7 @@
 // mixed on a fixed set of channels. Pitch is not supported by SDL_mixer and is ignored.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,7 +51,8 @@ class SdlAudio : public AudioBackend {
     std::vector<Channel> channels_ = std::vector<Channel>(kChannels);
     // Owned; nullptr for a file that failed to decode, so it is reported once.
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
-    Mix_Music* music_ = nullptr;  // owned
+    Mix_Music* music_ = nullptr;       // owned
+    std::vector<uint8_t> musicBytes_;  // the file music_ streams from, kept while it plays
     float effectsVolume_ = 1;
 };
 

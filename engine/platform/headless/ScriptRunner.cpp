@@ -1,5 +1,6 @@
 #include "engine/platform/headless/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Journal.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -90,18 +93,25 @@ bool ScriptRunner::writeJson(const nlohmann::json& j, const std::string& file, s
         out << text << std::endl;
         return true;
     }
-    std::ofstream f(file);
-    if (!f || !(f << text << '\n')) {
-        error = "cannot write " + file;
+    text += '\n';
+    std::string why;
+    if (!FileUtils::writeFileAtomic(file, text.data(), text.size(), &why)) {
+        error = "cannot write " + file + ": " + why;
+        writeFailed_ = true;
         return false;
     }
     return true;
 }
 
-bool ScriptRunner::runLine(const std::string& raw, std::string& error) {
+bool ScriptRunner::parseLine(const std::string& raw, ScriptCommand* out, std::string& error) {
+    using Kind = ScriptCommand::Kind;
+    ScriptCommand c;
     std::string line = raw.substr(0, raw.find('#'));
     auto w = split(line);
-    if (w.empty()) return true;
+    if (w.empty()) {
+        *out = c;
+        return true;
+    }
     const std::string& cmd = w[0];
     std::vector<double> n;
     auto numbers = [&](size_t count) {
@@ -127,90 +137,168 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& error) {
         return a == std::string::npos ? std::string() : r.substr(a, b - a + 1);
     };
     // Seconds -> whole frames, at most a day of game time per command.
-    auto framesFor = [&](double seconds, long& out) {
+    auto framesFor = [&](double seconds, long& frames) {
         if (seconds < 0 || seconds > 86400) {
             error = "seconds out of range: " + std::to_string(seconds);
             return false;
         }
-        out = std::lround(seconds / Director::kFrameTime);
+        frames = std::lround(seconds / Director::kFrameTime);
         return true;
     };
+    static const std::pair<const char*, Kind> kPoints[] = {
+        {"tap", Kind::Tap}, {"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}};
+    static const std::pair<const char*, Kind> kFiles[] = {
+        {"shot", Kind::Shot}, {"dump", Kind::Dump}, {"state", Kind::State}, {"echo", Kind::Echo}};
 
     if (cmd == "wait") {
-        long f;
-        if (!numbers(1) || !framesFor(n[0], f)) return false;
-        frames(f);
+        c.kind = Kind::Wait;
+        if (!numbers(1) || !framesFor(n[0], c.frames)) return false;
     } else if (cmd == "frames") {
+        c.kind = Kind::Frames;
         if (!numbers(1)) return false;
         if (n[0] < 0 || n[0] > 5184000 || n[0] != std::floor(n[0])) {
             error = "frames takes a whole number from 0 to 5184000";
             return false;
         }
-        frames(static_cast<long>(n[0]));
-    } else if (cmd == "tap") {
-        if (!numbers(2)) return false;
-        touch(Event::Type::Began, n[0], n[1]);
-        frames(1);
-        touch(Event::Type::Ended, n[0], n[1]);
-    } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-        if (!numbers(2)) return false;
-        touch(cmd == "down"   ? Event::Type::Began
-              : cmd == "move" ? Event::Type::Moved
-                              : Event::Type::Ended,
-              n[0], n[1]);
+        c.frames = static_cast<long>(n[0]);
     } else if (cmd == "drag") {
-        long f;
-        if (!numbers(5) || !framesFor(n[4], f)) return false;
-        if (f < 1) f = 1;
-        touch(Event::Type::Began, n[0], n[1]);
-        for (long i = 1; i <= f; ++i) {
-            frames(1);
-            double t = static_cast<double>(i) / static_cast<double>(f);
-            touch(Event::Type::Moved, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t);
+        c.kind = Kind::Drag;
+        if (!numbers(5) || !framesFor(n[4], c.frames)) return false;
+        c.frames = std::max(c.frames, 1L);
+        std::copy(n.begin(), n.begin() + 4, c.at);
+    } else {
+        for (const auto& [word, kind] : kPoints) {
+            if (cmd != word) continue;
+            c.kind = kind;
+            if (!numbers(2)) return false;
+            c.at[0] = n[0];
+            c.at[1] = n[1];
         }
-        touch(Event::Type::Ended, n[2], n[3]);
-    } else if (cmd == "shot") {
-        std::string file = rest();
-        if (file.empty()) {
+        for (const auto& [word, kind] : kFiles) {
+            if (cmd != word) continue;
+            c.kind = kind;
+            c.text = rest();
+        }
+        if (c.kind == Kind::None) {
+            error = "unknown command: " + cmd;
+            return false;
+        }
+        if (c.kind == Kind::Shot && c.text.empty()) {
             error = "shot takes a file name";
             return false;
         }
-        if (!Director::get().isRenderEnabled()) Director::get().render();
-        // A shot is the runner's, not the game's: written without a journal line.
-        std::vector<uint8_t> png;
-        std::string why;
-        if (!encodePng(Director::get().frame(), 1, &png, &why) ||
-            !FileUtils::writeFileAtomic(file, png.data(), png.size())) {
-            error = "cannot write " + file + (why.empty() ? "" : ": " + why);
-            return false;
+    }
+    *out = std::move(c);
+    return true;
+}
+
+bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::None:
+            break;
+        case Kind::Wait:
+        case Kind::Frames:
+            frames(c.frames);
+            break;
+        case Kind::Tap:
+            touch(Event::Type::Began, c.at[0], c.at[1]);
+            frames(1);
+            touch(Event::Type::Ended, c.at[0], c.at[1]);
+            break;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+            touch(c.kind == Kind::Down   ? Event::Type::Began
+                  : c.kind == Kind::Move ? Event::Type::Moved
+                                         : Event::Type::Ended,
+                  c.at[0], c.at[1]);
+            break;
+        case Kind::Drag:
+            touch(Event::Type::Began, c.at[0], c.at[1]);
+            for (long i = 1; i <= c.frames; ++i) {
+                frames(1);
+                double t = static_cast<double>(i) / static_cast<double>(c.frames);
+                touch(Event::Type::Moved, c.at[0] + (c.at[2] - c.at[0]) * t,
+                      c.at[1] + (c.at[3] - c.at[1]) * t);
+            }
+            touch(Event::Type::Ended, c.at[2], c.at[3]);
+            break;
+        case Kind::Shot: {
+            if (!Director::get().isRenderEnabled()) Director::get().render();
+            // A shot is the runner's, not the game's: written without a journal line.
+            std::vector<uint8_t> png;
+            std::string why;
+            if (!encodePng(Director::get().frame(), 1, &png, &why) ||
+                !FileUtils::writeFileAtomic(c.text, png.data(), png.size(), &why)) {
+                error = "cannot write " + c.text + ": " + why;
+                writeFailed_ = true;
+                return false;
+            }
+            break;
         }
-    } else if (cmd == "dump") {
-        return writeJson(dumpScene(), rest(), error);
-    } else if (cmd == "state") {
-        return writeJson(state_ ? state_() : nlohmann::json::object(), rest(), error);
-    } else if (cmd == "echo") {
-        std::ostream& out = out_ ? *out_ : std::cout;
-        out << rest() << std::endl;
-    } else {
-        error = "unknown command: " + cmd;
-        return false;
+        case Kind::Dump:
+            return writeJson(dumpScene(), c.text, error);
+        case Kind::State:
+            return writeJson(state_ ? state_() : nlohmann::json::object(), c.text, error);
+        case Kind::Echo: {
+            std::ostream& out = out_ ? *out_ : std::cout;
+            out << c.text << std::endl;
+            break;
+        }
     }
     return true;
 }
 
+bool ScriptRunner::runLine(const std::string& line, std::string& error) {
+    writeFailed_ = false;
+    ScriptCommand c;
+    return parseLine(line, &c, error) && execute(c, error);
+}
+
+bool ScriptRunner::fail(int status, const std::string& name, int line, const std::string& message) {
+    failure_ = status;
+    std::cerr << printable(name) << ":" << line << ": " << printable(message) << std::endl;
+    return false;
+}
+
 bool ScriptRunner::run(std::istream& in, const std::string& name) {
+    failure_ = kOk;
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    std::vector<char> buf(kMaxLineBytes + 1);
+    for (;;) {
+        // getline into a fixed buffer: a line without an end (a binary file, a stream of zeros)
+        // is refused at its limit instead of growing without bound.
+        in.getline(buf.data(), static_cast<std::streamsize>(buf.size()));
+        size_t got = static_cast<size_t>(in.gcount());  // with the '\n', when there was one
+        if (got == 0 && !in) break;
         ++number;
+        if (in.fail() && !in.eof())
+            return fail(kBadScript, name, number,
+                        "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        line.assign(buf.data(), got - (in.eof() ? 0 : 1));
         std::string error;
-        if (!runLine(line, error)) {
-            std::cerr << name << ":" << number << ": " << error << " (in: " << line << ")"
-                      << std::endl;
-            return false;
-        }
+        if (!runLine(line, error))
+            return fail(writeFailed_ ? kWriteFailed : kBadScript, name, number,
+                        error + " (in: " + line + ")");
+        if (const std::string& journal = Journal::get().writeError(); !journal.empty())
+            return fail(kWriteFailed, name, number, "the journal: " + journal);
+        if (in.eof()) break;
     }
     return true;
+}
+
+int ScriptRunner::runFile(const std::string& path) {
+    std::string why;
+    auto bytes = path.empty() ? std::nullopt : FileUtils::readFile(path, &why, kMaxScriptBytes);
+    if (!bytes) {
+        std::cerr << "frostella: cannot read script " << printable(path) << ": "
+                  << (path.empty() ? "the name is empty" : why) << std::endl;
+        return kBadScript;
+    }
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
+    return run(in, path) ? kOk : failure_;
 }
 
 }  // namespace eng
