@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev
   libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev espeak-ng sox lame
+  libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame
   openjdk-17-jdk-headless
 )
 
