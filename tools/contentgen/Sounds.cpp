@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/audio/Mixdown.h"
 #include "tools/contentgen/Generator.h"
 
 namespace gen {
@@ -79,8 +80,9 @@ void normalise(Samples& buf, double peak) {
 }
 
 // Scales to an RMS level (over the samples above -50 dBFS, so leading and trailing quiet do not
-// count), unless that would put the peak above peakDb; both in dBFS.
-void level(Samples& buf, double rmsDb, double peakDb) {
+// count); both levels in dBFS. Peaks that would then go above peakDb are brought down by the
+// mixer's look-ahead limiter, but by at most maxLimitDb: past that the whole clip stays quieter.
+void level(Samples& buf, double rmsDb, double peakDb, double maxLimitDb = 0) {
     double sum = 0, peak = 0;
     size_t n = 0;
     for (float s : buf) {
@@ -88,9 +90,19 @@ void level(Samples& buf, double rmsDb, double peakDb) {
         if (std::fabs(s) > 0.00316f) sum += static_cast<double>(s) * s, ++n;
     }
     if (n == 0 || peak <= 0) return;
+    const double cap = std::pow(10.0, peakDb / 20);
     const double k = std::min(std::pow(10.0, rmsDb / 20) / std::sqrt(sum / static_cast<double>(n)),
-                              std::pow(10.0, peakDb / 20) / peak);
+                              cap / peak * std::pow(10.0, maxLimitDb / 20));
     for (float& s : buf) s = static_cast<float>(s * k);
+    if (peak * k <= cap) return;
+    eng::Mixdown::Settings settings;
+    settings.ceiling = static_cast<float>(cap);
+    eng::Mixdown limiter(kRate, 1, settings);
+    const int late = limiter.lookaheadFrames();
+    Samples in = buf, none(buf.size() + static_cast<size_t>(late), 0.0f), out(none.size());
+    in.resize(none.size(), 0.0f);
+    limiter.mix({none.data(), in.data(), none.data(), static_cast<int>(in.size()), 0, out.data()});
+    std::copy(out.begin() + late, out.end(), buf.begin());
 }
 
 // One-pole high-pass over the whole buffer.
@@ -360,8 +372,11 @@ struct SoundJob {
 };
 
 // Loudness (dBFS): effects at one RMS level, voices 3 dB above them before the mixer's own
-// staging; peaks kept 3 dB under full scale. The music keeps its peak at 0.8.
+// staging; peaks kept under full scale. The music keeps its peak at 0.8.
 constexpr double kEffectRms = -19, kVoiceRms = -16, kPeakCap = -3;
+// Speech peaks high over its RMS: voices may be limited by up to this much to reach their level,
+// under a lower cap, since the MP3 encoding of a limited clip overshoots it by a decibel or two.
+constexpr double kVoiceLimit = 5, kVoicePeakCap = -4.5;
 
 // Without the voice, festival still runs and writes nothing: speakFestival then fails quietly.
 bool haveFestival() {
@@ -409,7 +424,7 @@ bool speak(const SoundJob& job, const std::string& base, const std::string& wav)
         return false;
     Samples s = readWav(shaped);
     if (s.empty()) return false;
-    level(s, kVoiceRms, kPeakCap);
+    level(s, kVoiceRms, kVoicePeakCap, kVoiceLimit);
     return writeWav(wav, s);
 }
 
