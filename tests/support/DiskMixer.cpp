@@ -132,22 +132,10 @@ int64_t DiskMixer::mixed() const {
     return mixed_ - origin_;
 }
 
-std::vector<int16_t> DiskMixer::out() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return out_;
-}
-std::vector<float> DiskMixer::voice() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return voice_;
-}
-std::vector<float> DiskMixer::effects() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return effects_;
-}
-std::vector<float> DiskMixer::music() const {
-    std::lock_guard<std::mutex> lock(m_);
-    return music_;
-}
+std::vector<int16_t> DiskMixer::out() const { return copy(out_); }
+std::vector<float> DiskMixer::voice() const { return copy(voice_); }
+std::vector<float> DiskMixer::effects() const { return copy(effects_); }
+std::vector<float> DiskMixer::music() const { return copy(music_); }
 int DiskMixer::lookahead() const {
     std::lock_guard<std::mutex> lock(m_);
     return lookahead_;

@@ -55,6 +55,13 @@ class DiskMixer {
     std::vector<int16_t> finish();
 
   private:
+    // The driver's thread appends to them.
+    template <class T>
+    std::vector<T> copy(const std::vector<T>& v) const {
+        std::lock_guard<std::mutex> lock(m_);
+        return v;
+    }
+
     std::string dir_, file_;
     eng::SdlAudio* sdl_ = nullptr;  // owned by eng::Audio
     unsigned device_ = 0;
