@@ -55,6 +55,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     auto& director = eng::Director::get();
     if (!director.getView()) director.setView(eng::View::create(windowTitle()));
 
+    // The spoken clips, the title voice and the praise, play loudest in the mix.
+    std::vector<std::string> voices = {"frostella.mp3"};
+    for (int draw = 1; draw <= 7; ++draw) voices.push_back(frame::praiseClip(draw));
+    eng::Audio::get().setVoices(voices);
     eng::Audio::get().playMusic("Backround_snowquill.mp3", true);
     eng::Audio::get().setMusicVolume(0.2f);
 

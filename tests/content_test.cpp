@@ -279,7 +279,8 @@ TEST_F(ContentSounds, AreMonoMp3sThatTheMixerDecodes) {
             mixer->stopMusic();
         } else {
             EXPECT_LT(secs, 4) << n << " is long for an effect or a clip";
-            EXPECT_TRUE(mixer->playEffect(++id, path(n), false, 1, 0, 1)) << n << logText();
+            EXPECT_TRUE(mixer->playEffect(++id, path(n), false, 1, 0, 1, eng::SoundKind::Effect))
+                << n << logText();
             mixer->stopAllEffects();
         }
     }

@@ -91,7 +91,9 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     if (file.empty()) return id;
     std::string path = resolve(file);
     if (path.empty()) return id;
-    if (backend_->playEffect(id, path, loop, pitch, clampPan(pan), clampVolume(gain)) && loop) {
+    if (backend_->playEffect(id, path, loop, pitch, clampPan(pan), clampVolume(gain),
+                             kindOf(file)) &&
+        loop) {
         looping_.push_back(id);
     }
     return id;
@@ -107,6 +109,14 @@ void Audio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
     journal({{"op", "effectsVolume"}, {"value", journalNumber(effectsVolume_)}});
     backend_->setEffectsVolume(effectsVolume_);
+}
+
+void Audio::setVoices(const std::vector<std::string>& files) {
+    voices_ = std::set<std::string>(files.begin(), files.end());
+}
+
+SoundKind Audio::kindOf(const std::string& file) const {
+    return voices_.count(file) ? SoundKind::Voice : SoundKind::Effect;
 }
 
 void Audio::stopAll() {

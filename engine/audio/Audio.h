@@ -9,6 +9,10 @@
 
 namespace eng {
 
+// How an effect is mixed: voices (spoken clips) are the loudest and duck the other effects while
+// they play; everything else is an effect. The game says which clips are voices (setVoices).
+enum class SoundKind { Effect, Voice };
+
 // What a backend does. Paths are resolved and exist; volumes and gains are 0..1, pan -1 (left)
 // to 1 (right), pitch a playback-rate factor. Effect ids come from the facade.
 class AudioBackend {
@@ -20,7 +24,7 @@ class AudioBackend {
     virtual void setMusicVolume(float volume) = 0;
     // False when nothing plays (undecodable file, no free channel).
     virtual bool playEffect(int id, const std::string& path, bool loop, float pitch, float pan,
-                            float gain) = 0;
+                            float gain, SoundKind kind) = 0;
     // Ids that are unknown or already finished are ignored.
     virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;
@@ -51,8 +55,15 @@ class Audio {
     int playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
                    float gain = 1);
     void stopEffect(int id);
-    void setEffectsVolume(float volume);  // clamped to 0..1
+    // Applies to effects started from now on: one already playing keeps the volume it started
+    // with (a looping one follows). Clamped to 0..1.
+    void setEffectsVolume(float volume);
     float effectsVolume() const { return effectsVolume_; }
+
+    // The content names of the spoken clips, which play as SoundKind::Voice; replaces the
+    // previous list. Every other effect is a SoundKind::Effect.
+    void setVoices(const std::vector<std::string>& files);
+    SoundKind kindOf(const std::string& file) const;
 
     // Stops the music and every effect.
     void stopAll();
@@ -75,6 +86,7 @@ class Audio {
     std::string music_;
     std::vector<int> looping_;
     std::set<std::string> reportedMissing_;  // resolved paths
+    std::set<std::string> voices_;           // content names
 };
 
 }  // namespace eng

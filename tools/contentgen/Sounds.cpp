@@ -1,16 +1,20 @@
-// Sounds: effects and music are synthesised here into WAV files, the voice clips are spoken by
-// espeak-ng and trimmed by sox; lame turns every WAV into a mono MP3 with fixed settings. Noise
-// comes from the seeded Rng and sox runs without dither (-D), so every run gives the same bytes.
-#include "tools/contentgen/Generator.h"
-
+// Sounds: effects and music are synthesised here into WAV files; the voice clips are spoken by
+// festival's US English HTS voice (espeak-ng where festival or the voice is missing) and shaped
+// by sox; lame turns every WAV into a mono MP3 with fixed settings. Loudness is set here: effects
+// to one RMS level, voices to a louder one (the mixer stages them further), each with a peak cap.
+// Noise comes from the seeded Rng, festival's synthesis is deterministic and sox runs without
+// dither (-D), so every run gives the same bytes.
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
+
+#include "engine/audio/Mixdown.h"
+#include "tools/contentgen/Generator.h"
 
 namespace gen {
 
@@ -75,15 +79,96 @@ void normalise(Samples& buf, double peak) {
     for (float& s : buf) s *= k;
 }
 
+// Scales to an RMS level (over the samples above -50 dBFS, so leading and trailing quiet do not
+// count); both levels in dBFS. Peaks that would then go above peakDb are brought down by the
+// mixer's look-ahead limiter, but by at most maxLimitDb: past that the whole clip stays quieter.
+void level(Samples& buf, double rmsDb, double peakDb, double maxLimitDb = 0) {
+    double sum = 0, peak = 0;
+    size_t n = 0;
+    for (float s : buf) {
+        peak = std::max(peak, static_cast<double>(std::fabs(s)));
+        if (std::fabs(s) > 0.00316f) sum += static_cast<double>(s) * s, ++n;
+    }
+    if (n == 0 || peak <= 0) return;
+    const double cap = std::pow(10.0, peakDb / 20);
+    const double k = std::min(std::pow(10.0, rmsDb / 20) / std::sqrt(sum / static_cast<double>(n)),
+                              cap / peak * std::pow(10.0, maxLimitDb / 20));
+    for (float& s : buf) s = static_cast<float>(s * k);
+    if (peak * k <= cap) return;
+    eng::Mixdown::Settings settings;
+    settings.ceiling = static_cast<float>(cap);
+    eng::Mixdown limiter(kRate, 1, settings);
+    const int late = limiter.lookaheadFrames();
+    Samples in = buf, none(buf.size() + static_cast<size_t>(late), 0.0f), out(none.size());
+    in.resize(none.size(), 0.0f);
+    limiter.mix({none.data(), in.data(), none.data(), static_cast<int>(in.size()), 0, out.data()});
+    std::copy(out.begin() + late, out.end(), buf.begin());
+}
+
+// One-pole high-pass over the whole buffer.
+void highPass(Samples& buf, double hz) {
+    const double a = std::exp(-kTau * hz / kRate);
+    double low = 0;
+    for (float& s : buf) {
+        low = a * low + (1 - a) * s;
+        s = static_cast<float>(s - low);
+    }
+}
+
+// A 16-bit PCM WAV as sox writes it; mono (the first channel of more). Empty when unreadable.
+Samples readWav(const std::string& path) {
+    Samples out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    std::vector<unsigned char> d;
+    unsigned char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        d.insert(d.end(), chunk, chunk + n);
+    std::fclose(f);
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(d[at] | d[at + 1] << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    unsigned channels = 1, bits = 0;
+    for (size_t at = 12; at + 8 <= d.size();) {
+        const size_t size = u32(at + 4);
+        if (std::equal(d.begin() + static_cast<long>(at), d.begin() + static_cast<long>(at) + 4,
+                       "fmt ") &&
+            at + 24 <= d.size()) {
+            channels = std::max(1u, u16(at + 10));
+            bits = u16(at + 22);
+        }
+        if (std::equal(d.begin() + static_cast<long>(at), d.begin() + static_cast<long>(at) + 4,
+                       "data") &&
+            bits == 16) {
+            const size_t frames = std::min(size, d.size() - at - 8) / 2 / channels;
+            for (size_t i = 0; i < frames; ++i) {
+                const auto v = static_cast<int16_t>(u16(at + 8 + i * 2 * channels));
+                out.push_back(static_cast<float>(v) / 32768.0f);
+            }
+            return out;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return out;
+}
+
 bool writeWav(const std::string& path, const Samples& buf) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
     auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
     const uint32_t bytes = static_cast<uint32_t>(buf.size() * 2);
-    std::fwrite("RIFF", 1, 4, f); u32(36 + bytes); std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16); u16(1); u16(1); u32(kRate); u32(kRate * 2); u16(2); u16(16);
-    std::fwrite("data", 1, 4, f); u32(bytes);
+    std::fwrite("RIFF", 1, 4, f);
+    u32(36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    std::fwrite("data", 1, 4, f);
+    u32(bytes);
     for (float s : buf) {
         const double c = std::clamp(static_cast<double>(s), -1.0, 1.0);
         u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767))));
@@ -106,13 +191,20 @@ Samples otherButton() {
     return b;
 }
 
+// A light, high shimmer: quick glassy tinks from 3.7 kHz up, each with a fifth above, over a
+// breath of glitter noise, all high-passed so the speech band (300-3,400 Hz) stays nearly free
+// for the praise that comes with it.
 Samples sparkle() {
-    Samples b = silence(0.9);
-    const double notes[] = {84, 88, 91, 96, 100, 103};
-    for (int i = 0; i < 6; ++i)
-        addTone(b, i * 0.06, midiHz(notes[i]), 0.9 - i * 0.06, 0.35, 6, {{1, 1}, {2.76, 0.3}});
+    Samples b = silence(0.85);
+    const double notes[] = {106, 109, 111, 114, 112, 116, 118};
+    for (int i = 0; i < 7; ++i) {
+        addTone(b, 0.015 + i * 0.055, midiHz(notes[i]), 0.6, 0.22 - 0.015 * i, 9,
+                {{1, 1}, {1.5, 0.25}}, 0.0015);
+    }
     Rng rng("sparkle");
-    addNoise(b, rng, 0, 0.6, 0.12, 5000, 9000, [](double t) { return std::exp(-t * 6); });
+    addNoise(b, rng, 0, 0.7, 0.35, 6000, 10000,
+             [](double t) { return std::min(1.0, t / 0.03) * std::exp(-t * 5); });
+    for (int pass = 0; pass < 3; ++pass) highPass(b, 3200);
     return b;
 }
 
@@ -196,9 +288,8 @@ Samples darkCircleRemover() {
     for (int i = 0; i < 8; ++i)
         addTone(b, 0.1 + i * 0.17, midiHz(notes[i]), 0.8, 0.22, 5, {{1, 1}, {2.0, 0.2}});
     Rng rng("circle");
-    addNoise(b, rng, 0, 1.85, 0.5, 3000, 8000, [](double t) {
-        return std::sin(M_PI * t / 1.85) * 0.6;
-    });
+    addNoise(b, rng, 0, 1.85, 0.5, 3000, 8000,
+             [](double t) { return std::sin(M_PI * t / 1.85) * 0.6; });
     return b;
 }
 
@@ -211,13 +302,12 @@ Samples music() {
     const double beat = 60.0 / 90.0, bar = 4 * beat, total = 12 * bar;
     Samples b = silence(total + 3);
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const int melody[12][8] = {
-        {76, -1, 79, -1, 76, 74, 72, -1}, {69, -1, 72, -1, 76, -1, 74, -1},
-        {72, -1, 69, -1, 72, 74, 76, -1}, {74, -1, -1, -1, 71, -1, 74, -1},
-        {79, -1, 81, 79, 76, -1, 72, -1}, {76, -1, 74, 72, 69, -1, 72, -1},
-        {77, -1, 76, 74, 72, -1, 69, -1}, {71, -1, 74, -1, 79, -1, -1, -1},
-        {76, -1, 79, -1, 76, 74, 72, -1}, {69, -1, 72, -1, 76, -1, 74, -1},
-        {72, -1, 69, -1, 72, 74, 76, -1}, {74, -1, 72, -1, 71, -1, 74, -1}};
+    const int melody[12][8] = {{76, -1, 79, -1, 76, 74, 72, -1}, {69, -1, 72, -1, 76, -1, 74, -1},
+                               {72, -1, 69, -1, 72, 74, 76, -1}, {74, -1, -1, -1, 71, -1, 74, -1},
+                               {79, -1, 81, 79, 76, -1, 72, -1}, {76, -1, 74, 72, 69, -1, 72, -1},
+                               {77, -1, 76, 74, 72, -1, 69, -1}, {71, -1, 74, -1, 79, -1, -1, -1},
+                               {76, -1, 79, -1, 76, 74, 72, -1}, {69, -1, 72, -1, 76, -1, 74, -1},
+                               {72, -1, 69, -1, 72, 74, 76, -1}, {74, -1, 72, -1, 71, -1, 74, -1}};
     Rng rng("music");
     for (int m = 0; m < 12; ++m) {
         const double t0 = m * bar;
@@ -252,7 +342,10 @@ Samples music() {
 std::string quote(const std::string& s) {
     std::string r = "'";
     for (char c : s) {
-        if (c == '\'') r += "'\\''"; else r += c;
+        if (c == '\'')
+            r += "'\\''";
+        else
+            r += c;
     }
     return r + "'";
 }
@@ -268,31 +361,87 @@ bool encode(const std::string& wav, const std::string& mp3, int kbps) {
                quote(wav) + " " + quote(mp3));
 }
 
+enum class Kind { Music, Effect, Voice };
+
 struct SoundJob {
-    std::string name;                 // MP3 file name in the content directory
-    std::function<Samples()> synth;   // for synthesised sounds
-    std::string words;                // for spoken ones
+    std::string name;                // MP3 file name in the content directory
+    std::function<Samples()> synth;  // for synthesised sounds
+    std::string words;               // for spoken ones
+    Kind kind = Kind::Effect;
     int kbps = 48;
 };
+
+// Loudness (dBFS): effects at one RMS level, voices 3 dB above them before the mixer's own
+// staging; peaks kept under full scale. The music keeps its peak at 0.8.
+constexpr double kEffectRms = -19, kVoiceRms = -16, kPeakCap = -3;
+// Speech peaks high over its RMS: voices may be limited by up to this much to reach their level,
+// under a lower cap, since the MP3 encoding of a limited clip overshoots it by a decibel or two.
+constexpr double kVoiceLimit = 5, kVoicePeakCap = -4.5;
+
+// Without the voice, festival still runs and writes nothing: speakFestival then fails quietly.
+bool haveFestival() {
+    static const bool have = std::system("festival --version >/dev/null 2>&1") == 0;
+    return have;
+}
+
+// Festival's HTS voice speaking `words` (plain text without quotes or backslashes) into raw, a
+// little slower than its own pace (-r: the speech rate) so that sox's speed-up below lands near
+// it again.
+bool speakFestival(const std::string& words, const std::string& raw, const std::string& base) {
+    const std::string script = base + ".scm";
+    FILE* f = std::fopen(script.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f,
+                 "(voice_cmu_us_slt_arctic_hts)\n"
+                 "(set! hts_engine_params (append hts_engine_params (list (list \"-r\" 0.62))))\n"
+                 "(utt.save.wave (utt.synth (Utterance Text \"%s\")) \"%s\" 'riff)\n",
+                 words.c_str(), raw.c_str());
+    if (std::fclose(f) != 0) return false;
+    return run("festival --batch " + quote(script)) && !readWav(raw).empty();
+}
+
+// A bright, friendly voice for young children. Festival's: resampled 15 % faster (pitch and
+// formants up 2.4 semitones, a younger timbre) and pitched up 3.5 semitones more, to about 230 Hz;
+// its dark, bass-heavy colour lifted (low shelf down, presence and treble up). espeak's female
+// variant, a little slower and higher, where festival is missing.
+bool speak(const SoundJob& job, const std::string& base, const std::string& wav) {
+    const std::string raw = base + ".raw.wav", shaped = base + ".shaped.wav";
+    const std::string trim = " silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse";
+    std::string shape;
+    if (haveFestival() && job.words.find_first_of("\"\\") == std::string::npos &&
+        speakFestival(job.words, raw, base)) {
+        shape = trim +
+                " speed 1.15 pitch 350 highpass 100 bass -8 350 equalizer 2500 1q 5"
+                " treble 8 4500";
+    } else {
+        if (!run("espeak-ng -v en-us+f3 -s 135 -p 72 -a 160 -g 4 -w " + quote(raw) + " " +
+                 quote(job.words)))
+            return false;
+        shape = trim + " highpass 90 treble 3";
+    }
+    if (!run("sox -D " + quote(raw) + " -r 22050 -c 1 -b 16 " + quote(shaped) + shape +
+             " pad 0.03 0.12"))
+        return false;
+    Samples s = readWav(shaped);
+    if (s.empty()) return false;
+    level(s, kVoiceRms, kVoicePeakCap, kVoiceLimit);
+    return writeWav(wav, s);
+}
 
 bool makeSound(const SoundJob& job, const std::string& outDir, const std::string& workDir) {
     std::string base = workDir + "/" + job.name;
     base.resize(base.size() - 4);
     const std::string wav = base + ".wav";
-    if (job.synth) {
-        Samples s = job.synth();
-        normalise(s, 0.8);
-        if (!writeWav(wav, s)) return false;
+    if (job.kind == Kind::Voice) {
+        if (!speak(job, base, wav)) return false;
     } else {
-        // A bright, friendly voice: espeak's female variant, a little slower and higher.
-        const std::string raw = base + ".raw.wav";
-        if (!run("espeak-ng -v en-us+f3 -s 135 -p 72 -a 160 -g 4 -w " + quote(raw) + " " +
-                 quote(job.words)))
-            return false;
-        if (!run("sox -D " + quote(raw) + " -r 22050 -c 1 -b 16 " + quote(wav) +
-                 " silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse"
-                 " highpass 90 treble 3 gain -n -1.5 pad 0.03 0.12"))
-            return false;
+        Samples s = job.synth();
+        if (job.kind == Kind::Music) {
+            normalise(s, 0.8);
+        } else {
+            level(s, kEffectRms, kPeakCap);
+        }
+        if (!writeWav(wav, s)) return false;
     }
     return encode(wav, outDir + "/" + job.name, job.kbps);
 }
@@ -300,27 +449,28 @@ bool makeSound(const SoundJob& job, const std::string& outDir, const std::string
 }  // namespace
 
 bool writeSounds(const std::string& outDir, const std::string& workDir, int jobs) {
+    const Kind E = Kind::Effect, V = Kind::Voice;
     const std::vector<SoundJob> list = {
-        {"Backround_snowquill.mp3", music, "", 64},
-        {"frostella.mp3", nullptr, "Frostella!", 48},
-        {"tap button.mp3", tapButton, "", 48},
-        {"otherbutton.mp3", otherButton, "", 48},
-        {"tool_particle.mp3", sparkle, "", 48},
-        {"Cream_mask.mp3", creamRub, "", 48},
-        {"Shower.mp3", shower, "", 48},
-        {"towel RUB.mp3", towelRub, "", 48},
-        {"steam machine.mp3", steamMachine, "", 48},
-        {"pimple remove.mp3", pimplePop, "", 48},
-        {"eyebrow hair pick.mp3", hairPick, "", 48},
-        {"Cucumber put.mp3", cucumberPut, "", 48},
-        {"EyeDarkCercleRmv.mp3", darkCircleRemover, "", 48},
-        {"perfect.mp3", nullptr, "Perfect!", 48},
-        {"Vary_Good.mp3", nullptr, "Very good!", 48},
-        {"Well_Done.mp3", nullptr, "Well done!", 48},
-        {"amzing.mp3", nullptr, "Amazing!", 48},
-        {"Excellent.mp3", nullptr, "Excellent!", 48},
-        {"GOOD_JOB.mp3", nullptr, "Good job!", 48},
-        {"owsome.mp3", nullptr, "Awesome!", 48},
+        {"Backround_snowquill.mp3", music, "", Kind::Music, 64},
+        {"frostella.mp3", nullptr, "Frostella!", V},
+        {"tap button.mp3", tapButton, "", E},
+        {"otherbutton.mp3", otherButton, "", E},
+        {"tool_particle.mp3", sparkle, "", E, 64},  // the shimmer's highs want the bits
+        {"Cream_mask.mp3", creamRub, "", E},
+        {"Shower.mp3", shower, "", E},
+        {"towel RUB.mp3", towelRub, "", E},
+        {"steam machine.mp3", steamMachine, "", E},
+        {"pimple remove.mp3", pimplePop, "", E},
+        {"eyebrow hair pick.mp3", hairPick, "", E},
+        {"Cucumber put.mp3", cucumberPut, "", E},
+        {"EyeDarkCercleRmv.mp3", darkCircleRemover, "", E},
+        {"perfect.mp3", nullptr, "Perfect!", V},
+        {"Vary_Good.mp3", nullptr, "Very good!", V},
+        {"Well_Done.mp3", nullptr, "Well done!", V},
+        {"amzing.mp3", nullptr, "Amazing!", V},
+        {"Excellent.mp3", nullptr, "Excellent!", V},
+        {"GOOD_JOB.mp3", nullptr, "Good job!", V},
+        {"owsome.mp3", nullptr, "Awesome!", V},
     };
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};

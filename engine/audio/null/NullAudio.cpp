@@ -9,7 +9,7 @@ bool NullAudio::playMusic(const std::string& path, bool loop) { return true; }
 void NullAudio::stopMusic() {}
 void NullAudio::setMusicVolume(float volume) {}
 bool NullAudio::playEffect(int id, const std::string& path, bool loop, float pitch, float pan,
-                           float gain) {
+                           float gain, SoundKind kind) {
     return true;
 }
 void NullAudio::stopEffect(int id) {}

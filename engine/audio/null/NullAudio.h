@@ -12,8 +12,8 @@ class NullAudio : public AudioBackend {
     bool playMusic(const std::string& path, bool loop) override;
     void stopMusic() override;
     void setMusicVolume(float volume) override;
-    bool playEffect(int id, const std::string& path, bool loop, float pitch, float pan,
-                    float gain) override;
+    bool playEffect(int id, const std::string& path, bool loop, float pitch, float pan, float gain,
+                    SoundKind kind) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;

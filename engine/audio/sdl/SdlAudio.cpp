@@ -1,11 +1,13 @@
 // SDL_mixer backend bodies. Effect ids map to the channel they started on; a channel that
-// finished and was reused holds the new id, so stopping an old id never cuts a newer sound.
+// finished and was reused holds the new ids, so stopping an old id never cuts a newer sound.
 #include "engine/audio/sdl/SdlAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -24,6 +26,8 @@ void quitSdlAudio() {
 bool g_open = false;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+
+constexpr float kFromS16 = 1.0f / 32768;
 
 }  // namespace
 
@@ -49,14 +53,30 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
         quitSdlAudio();
         return nullptr;
     }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format != AUDIO_S16SYS) {
+        log("audio: the device took format 0x%x, not 16-bit", format);
+        Mix_CloseAudio();
+        Mix_Quit();
+        quitSdlAudio();
+        return nullptr;
+    }
     Mix_AllocateChannels(kChannels);
     g_open = true;
-    return std::unique_ptr<SdlAudio>(new SdlAudio());
+    std::unique_ptr<SdlAudio> a(new SdlAudio());
+    a->rate_ = rate;
+    a->outChannels_ = channels;
+    a->mixdown_ = std::make_unique<Mixdown>(rate, channels);
+    Mix_SetPostMix(&SdlAudio::postMix, a.get());
+    return a;
 }
 
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     stopMusic();
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [path, chunk] : chunks_) {
         if (chunk) Mix_FreeChunk(chunk);
     }
@@ -100,6 +120,7 @@ void SdlAudio::stopMusic() {
     musicBytes_ = {};
 }
 
+// Music is one stream: a new volume applies at once. The bus gain is applied in the mix.
 void SdlAudio::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& path) {
@@ -123,49 +144,175 @@ Mix_Chunk* SdlAudio::chunk(const std::string& path) {
 }
 
 bool SdlAudio::playEffect(int id, const std::string& path, bool loop, float pitch, float pan,
-                          float gain) {
+                          float gain, SoundKind kind) {
     Mix_Chunk* c = chunk(path);
     if (!c) return false;
-    // Pick the channel first so volume and panning are set before the first sample plays.
+    {
+        // A copy of a sound that was started since the mixer last ran would start on the same
+        // sample: it joins that play, a little louder (power sum, at most +3 dB), instead.
+        std::lock_guard<std::mutex> lock(mixLock_);
+        for (int ch = 0; ch < kChannels; ++ch) {
+            Channel& o = channels_[ch];
+            if (o.ids.empty() || o.mixed || o.chunk != c || o.loop != loop || o.kind != kind)
+                continue;
+            const float start = loop ? gain : gain * effectsVolume_;
+            const float top = std::max(o.gain, start) * kMaxMergeBoost;
+            o.gain = std::min(std::sqrt(o.gain * o.gain + start * start), top);
+            o.ids.push_back(id);
+            return true;
+        }
+    }
+    // Pick the channel first so its effects are in place before the first sample plays.
     int ch = Mix_GroupAvailable(-1);
     if (ch < 0 || ch >= kChannels) {
         log("audio: all %d channels busy, %s not played", kChannels, path.c_str());
         return false;
     }
-    channels_[ch] = {id, gain};
-    applyChannelVolume(ch);
-    auto left = static_cast<Uint8>(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
-    auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
-    Mix_SetPanning(ch, left, right);
+    {
+        std::lock_guard<std::mutex> lock(mixLock_);
+        Channel& o = channels_[ch];
+        o = Channel{};
+        o.ids = {id};
+        o.chunk = c;
+        o.kind = kind;
+        o.loop = loop;
+        o.gain = loop ? gain : gain * effectsVolume_;
+    }
+    Mix_Volume(ch, MIX_MAX_VOLUME);
+    if (pan != 0) {
+        auto left = static_cast<Uint8>(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
+        auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
+        Mix_SetPanning(ch, left, right);
+    }
+    // After the panning, so the bus takes the panned samples.
+    Mix_RegisterEffect(ch, &SdlAudio::channelEffect, nullptr, this);
     if (Mix_PlayChannel(ch, c, loop ? -1 : 0) < 0) {
         log("audio: cannot play %s (%s)", path.c_str(), Mix_GetError());
-        channels_[ch].id = 0;
+        Mix_UnregisterAllEffects(ch);
+        std::lock_guard<std::mutex> lock(mixLock_);
+        channels_[ch].ids.clear();
         return false;
     }
+    ++starts_;
     return true;
 }
 
 void SdlAudio::stopEffect(int id) {
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (channels_[ch].id == id) {
-            if (Mix_Playing(ch)) Mix_HaltChannel(ch);
-            channels_[ch].id = 0;
+        bool halt = false;
+        {
+            std::lock_guard<std::mutex> lock(mixLock_);
+            auto& ids = channels_[ch].ids;
+            auto it = std::find(ids.begin(), ids.end(), id);
+            if (it == ids.end()) continue;
+            ids.erase(it);
+            halt = ids.empty();
         }
+        // Halting removes the channel's effects; its samples stop with them.
+        if (halt && Mix_Playing(ch)) Mix_HaltChannel(ch);
     }
 }
 
 void SdlAudio::stopAllEffects() {
     Mix_HaltChannel(-1);
-    for (auto& c : channels_) c.id = 0;
+    std::lock_guard<std::mutex> lock(mixLock_);
+    for (auto& c : channels_) c.ids.clear();
 }
 
+// Effects already playing keep the volume they started with (a click started before the sound
+// is switched off is heard to its end, one started while it is off stays silent); loops follow.
 void SdlAudio::setEffectsVolume(float volume) {
+    std::lock_guard<std::mutex> lock(mixLock_);
     effectsVolume_ = volume;
-    for (int ch = 0; ch < kChannels; ++ch) applyChannelVolume(ch);
 }
 
-void SdlAudio::applyChannelVolume(int channel) {
-    Mix_Volume(channel, mixVolume(effectsVolume_ * channels_[channel].gain));
+int64_t SdlAudio::framesMixed() {
+    std::lock_guard<std::mutex> lock(mixLock_);
+    return framesMixed_;
+}
+
+void SdlAudio::setMixObserver(std::function<void(const MixBlock&)> observer) {
+    std::lock_guard<std::mutex> lock(mixLock_);
+    observer_ = std::move(observer);
+}
+
+// ---- the audio thread ---------------------------------------------------------------------
+
+void SdlAudio::channelEffect(int channel, void* stream, int len, void* self) {
+    auto* a = static_cast<SdlAudio*>(self);
+    const int frames = len / static_cast<int>(sizeof(int16_t)) / a->outChannels_;
+    std::lock_guard<std::mutex> lock(a->mixLock_);
+    a->mixChannel(channel, static_cast<int16_t*>(stream), frames);
+}
+
+void SdlAudio::mixChannel(int channel, int16_t* samples, int frames) {
+    const size_t n = static_cast<size_t>(outChannels_);
+    if (channel >= 0 && channel < kChannels && !channels_[channel].ids.empty()) {
+        Channel& c = channels_[channel];
+        // A looping chunk is handed over in pieces within one block: carry on where the last
+        // piece ended.
+        if (c.block != block_) {
+            c.block = block_;
+            c.offset = 0;
+        }
+        const size_t need = static_cast<size_t>(c.offset + frames) * n;
+        if (voiceBus_.size() < need) {
+            for (auto* v : {&voiceBus_, &effectsBus_, &musicBus_}) v->resize(need, 0.0f);
+        }
+        const float g = (c.loop ? effectsVolume_ : 1.0f) *
+                        (c.kind == SoundKind::Voice ? kVoiceBus : kEffectsBus) * c.gain * kFromS16;
+        float* bus = (c.kind == SoundKind::Voice ? voiceBus_ : effectsBus_).data() +
+                     static_cast<size_t>(c.offset) * n;
+        for (size_t i = 0; i < static_cast<size_t>(frames) * n; ++i) bus[i] += samples[i] * g;
+        c.offset += frames;
+        c.mixed = true;
+        if (c.kind == SoundKind::Voice) voiceFrames_ = std::max(voiceFrames_, c.offset);
+    }
+    // SDL_mixer adds what is left here to its own integer sum: nothing.
+    std::memset(samples, 0, static_cast<size_t>(frames) * n * sizeof(int16_t));
+}
+
+void SdlAudio::postMix(void* self, uint8_t* stream, int len) {
+    auto* a = static_cast<SdlAudio*>(self);
+    const int frames = len / static_cast<int>(sizeof(int16_t)) / a->outChannels_;
+    std::lock_guard<std::mutex> lock(a->mixLock_);
+    a->mixBuses(reinterpret_cast<int16_t*>(stream), frames);
+}
+
+void SdlAudio::mixBuses(int16_t* stream, int frames) {
+    const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(outChannels_);
+    for (auto* v : {&voiceBus_, &effectsBus_, &musicBus_}) {
+        if (v->size() < count) v->resize(count, 0.0f);
+    }
+    for (auto* v : {&out_, &effectsDucked_, &musicDucked_}) v->resize(count);
+    outSamples_.resize(count);
+    // What SDL_mixer summed is the music alone (the channels handed it silence).
+    for (size_t i = 0; i < count; ++i) musicBus_[i] = stream[i] * kFromS16 * kMusicBus;
+
+    Mixdown::Block b{musicBus_.data(),
+                     voiceBus_.data(),
+                     effectsBus_.data(),
+                     frames,
+                     std::min(voiceFrames_, frames),
+                     out_.data(),
+                     musicDucked_.data(),
+                     effectsDucked_.data()};
+    mixdown_->mix(b);
+    for (size_t i = 0; i < count; ++i) {
+        const float s = std::clamp(out_[i], -1.0f, 1.0f);
+        stream[i] = static_cast<int16_t>(std::lround(s * 32767));
+    }
+    if (observer_) {
+        std::copy(stream, stream + count, outSamples_.begin());
+        observer_({framesMixed_, frames, outChannels_, rate_, mixdown_->lookaheadFrames(),
+                   outSamples_.data(), voiceBus_.data(), effectsDucked_.data(),
+                   musicDucked_.data()});
+    }
+    std::fill(voiceBus_.begin(), voiceBus_.end(), 0.0f);
+    std::fill(effectsBus_.begin(), effectsBus_.end(), 0.0f);
+    voiceFrames_ = 0;
+    framesMixed_ += frames;
+    ++block_;
 }
 
 }  // namespace eng
