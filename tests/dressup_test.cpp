@@ -3,13 +3,14 @@
 // counters, sounds, sparkle and praise, the tab switch, what is ignored, the touch-point log, and
 // a visit through the hub that keeps what was worn. setItemValues and the counters are set by hand
 // where the makeup activity or an earlier visit would have set them.
+#include "activities/dressup/DressUp.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "activities/dressup/DressUp.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -17,8 +18,7 @@
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
-#include "support/GameLaunch.h"
-#include "support/TestEngine.h"
+#include "support/RunningActivity.h"
 
 namespace eng {
 void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
@@ -35,38 +35,20 @@ std::string fmt(const char* pattern, int n) {
     return buf;
 }
 
-// A fresh engine and game state, the makeover reset as the title screen leaves it. `prepare`
-// runs before the scene is made (to stand for the makeup activity and earlier visits).
-struct DressUp {
-    test::TestEngine engine;
-    std::vector<std::string> logLines;
+// The dress-up running as the hub leaves it, the makeover reset as the title screen leaves it.
+// `prepare` runs before the scene is made (to stand for the makeup activity and earlier visits).
+struct DressUp : test::RunningActivity {
     dressup_view* view = nullptr;
 
-    explicit DressUp(int girl = 1, const std::function<void()>& prepare = {}) {
-        test::freshGameState(engine);
-        app::resetMakeover();
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        which_character = girl;
-        whichCurrenLevel = 3;
-        if (prepare) prepare();
-        eng::Director::get().runWithScene(dressup_view::createScene());
-        engine.frames(1);
+    explicit DressUp(int girl = 1, const std::function<void()>& prepare = {})
+        : RunningActivity({.level = 3,
+                           .createScene = dressup_view::createScene,
+                           .girl = girl,
+                           .prepare = prepare}) {
         view = current();
     }
-    ~DressUp() {
-        eng::setLogSink(nullptr);
-        plugin::Ads::reset();
-    }
 
-    static dressup_view* current() {
-        eng::Scene* s = eng::Director::get().getRunningScene();
-        return s && !s->getChildren().empty()
-                   ? dynamic_cast<dressup_view*>(s->getChildren().front().get())
-                   : nullptr;
-    }
-    static Vec2 onScreen(eng::Node* n) {
-        return n->getParent()->convertToWorldSpace(n->getPosition());
-    }
+    static dressup_view* current() { return screenAs<dressup_view>(); }
     // Scrolls the button's column so that the button is inside its frame, then taps it.
     void tap(eng::Node* button) {
         for (eng::Node* n = button->getParent(); n; n = n->getParent())
@@ -80,23 +62,6 @@ struct DressUp {
     }
     void tapTab(int c) { tap(view->categoryButtons[c]); }
     void tapItem(int c, int n) { tap(view->itemButtons[c][n]); }
-
-    int effects(const std::string& file) const {
-        int n = 0;
-        for (auto& e : engine.journal("audio"))
-            if (e["op"] == "effect" && e["file"] == file) ++n;
-        return n;
-    }
-    int praises() const {
-        int n = 0;
-        for (int d = 1; d <= 7; ++d) n += effects(frame::praiseClip(d));
-        return n;
-    }
-    bool logged(const std::string& line) const {
-        for (auto& l : logLines)
-            if (l == line) return true;
-        return false;
-    }
 };
 
 int counterOf(int c) {

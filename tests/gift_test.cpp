@@ -20,8 +20,7 @@
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
-#include "support/GameLaunch.h"
-#include "support/TestEngine.h"
+#include "support/RunningActivity.h"
 
 namespace eng {
 void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
@@ -33,32 +32,13 @@ const char* const kPraise[] = {"perfect.mp3",   "Vary_Good.mp3", "Well_Done.mp3"
                                "Excellent.mp3", "GOOD_JOB.mp3",  "owsome.mp3"};
 
 // A fresh game state with the gift box running, as the hub leaves it.
-struct Gift {
-    test::TestEngine engine;
+struct Gift : test::RunningActivity {
     GiftView* view = nullptr;
-    std::vector<std::string> logLines;
 
-    Gift() {
-        test::freshGameState(engine);
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        whichCurrenLevel = 4;
-        eng::Director::get().runWithScene(GiftView::createScene());
-        engine.frames(1);
-        view = dynamic_cast<GiftView*>(
-            eng::Director::get().getRunningScene()->getChildren().front().get());
-    }
-    ~Gift() {
-        eng::setLogSink(nullptr);
-        plugin::Ads::reset();
+    Gift() : RunningActivity({.level = 4, .createScene = GiftView::createScene}) {
+        view = screenAs<GiftView>();
     }
 
-    static eng::Vec2 onScreen(eng::Node* n) {
-        return n->getParent()->convertToWorldSpace(n->getPosition());
-    }
-    void tap(eng::Node* n) {
-        const eng::Vec2 p = onScreen(n);
-        engine.tap(p.x, p.y);
-    }
     // Opens tool t's strip and lets its previews land.
     void choose(int t) {
         tap(view->toolSprites[t]);
@@ -69,6 +49,7 @@ struct Gift {
         logLines.clear();
         tap(view->previewButtons[t][j]);
     }
+    using RunningActivity::effects;
     std::vector<std::string> effects() const {
         std::vector<std::string> out;
         for (auto& e : engine.journal("audio"))

@@ -1,6 +1,8 @@
 // The activity-select hub, reached the way the player reaches it (launch, tap a girl): the visit
 // count and the ad calls, input off for 2 s, the tiles with their star burst and the activity
 // each opens, the home button; and the real binary walking from the title to an activity.
+#include "screens/Hub.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +19,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
-#include "screens/Hub.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"

@@ -16,8 +16,7 @@
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
-#include "support/GameLaunch.h"
-#include "support/TestEngine.h"
+#include "support/RunningActivity.h"
 
 namespace {
 
@@ -30,41 +29,17 @@ struct Counters {
 };
 
 // A fresh game (as the title leaves it: nine keys at 0) with the makeup scene running.
-struct Room {
-    test::TestEngine engine;
-    std::vector<std::string> logLines;
+struct Room : test::RunningActivity {
+    explicit Room(int girl = 1, Counters c = {})
+        : RunningActivity(
+              {.level = 2, .createScene = Makeup::createScene, .girl = girl, .prepare = [c] {
+                   hair_cnt = c.hair;
+                   earing_cnt = c.earrings;
+                   necklash_cnt = c.necklace;
+               }}) {}
 
-    explicit Room(int girl = 1, Counters c = {}) {
-        test::freshGameState(engine);
-        app::resetMakeover();
-        which_character = girl;
-        whichCurrenLevel = 2;
-        hair_cnt = c.hair;
-        earing_cnt = c.earrings;
-        necklash_cnt = c.necklace;
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        eng::Director::get().runWithScene(Makeup::createScene());
-        engine.frames(1);
-    }
-    ~Room() {
-        eng::setLogSink(nullptr);
-        plugin::Ads::reset();
-    }
-
-    static eng::Node* screen() {
-        eng::Scene* s = eng::Director::get().getRunningScene();
-        return s && !s->getChildren().empty() ? s->getChildren().front().get() : nullptr;
-    }
-    static Makeup* m() { return dynamic_cast<Makeup*>(screen()); }
-
-    static eng::Vec2 centre(eng::Node* n) {
-        eng::Rect box = n->getBoundingBox();
-        return n->getParent()->convertToWorldSpace({box.midX(), box.midY()});
-    }
-    void tap(eng::Node* n) {
-        eng::Vec2 p = centre(n);
-        engine.tap(p.x, p.y);
-    }
+    static Makeup* m() { return screenAs<Makeup>(); }
+    void tap(eng::Node* n) { tapCentre(n); }
     void tapItem(int i) { tap(m()->itemButtons[m()->currentTool][i]); }
     // Through the arrows to the tool's page, then the tool, and its items settled in.
     void chooseTool(int t) {
@@ -77,27 +52,8 @@ struct Room {
         engine.seconds(1.05);
         ASSERT_EQ(m()->currentTool, t);
     }
-    int effects(const std::string& file) const {
-        int n = 0;
-        for (auto& e : engine.journal("audio"))
-            if (e["op"] == "effect" && e["file"] == file) ++n;
-        return n;
-    }
-    int praises() const {
-        int n = 0;
-        for (int d = 1; d <= 7; ++d) n += effects(frame::praiseClip(d));
-        return n;
-    }
     static int value(const char* key) { return setItemValues.at(key).asInt(); }
-    bool logged(const std::string& line) const {
-        for (auto& l : logLines)
-            if (l == line) return true;
-        return false;
-    }
 };
-
-// The face part each tool puts on (tool order), and its look with nothing applied for girl 2 and
-// no wardrobe: the picture and whether it shows.
 struct Part {
     const char* name;
     eng::Vec2 at;

@@ -80,12 +80,7 @@ struct Scene {
         tap(panel->settingButton);
         engine.seconds(1.8);
     }
-    int taps() const {
-        int n = 0;
-        for (auto& e : engine.journal("audio"))
-            if (e["op"] == "effect" && e["file"] == "tap button.mp3") ++n;
-        return n;
-    }
+    int taps() const { return engine.effects("tap button.mp3"); }
     void expectEnabled(bool settings, bool others) const {
         EXPECT_EQ(panel->settingMenu->isEnabled(), settings);
         for (eng::Menu* m : {panel->levelMenu, panel->soundMenu, panel->shareMenu})

@@ -14,7 +14,7 @@
 #include "plugins/Ads.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
-#include "support/TestEngine.h"
+#include "support/SpaRoom.h"
 
 namespace eng {
 void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
@@ -33,61 +33,21 @@ const eng::Vec2 kOff{1e8f, 1e8f};
 }
 bool parked(const eng::Sprite* hint) { return hint->getPositionX() > 1e7f; }
 
-// A fresh engine and game state with the spa running, as the hub leaves it.
-struct Spa {
-    test::TestEngine engine;
-    Spa_View* spa = nullptr;
-
-    Spa() {
-        test::freshGameState(engine);
-        app::resetMakeover();
-        which_character = 3;
-        whichCurrenLevel = 1;
-        eng::Director::get().runWithScene(Spa_View::createScene());
-        engine.frames(1);
-        spa = dynamic_cast<Spa_View*>(
-            eng::Director::get().getRunningScene()->getChildren().front().get());
-    }
-    ~Spa() { plugin::Ads::reset(); }
-
-    void turnTo(int page) {
-        while (spa->currentPage < page) {
-            engine.tap(700, 80);
-            engine.seconds(0.75);
-        }
-    }
-    void down(eng::Vec2 p) {
-        engine.down(p.x, p.y);
-        engine.frames(1);
-    }
-    void move(eng::Vec2 p) {
-        engine.move(p.x, p.y);
-        engine.frames(1);
-    }
-    // Lifts the finger and waits out the 0.2 s input pause and the 0.3 s return.
-    void up(eng::Vec2 p) {
-        engine.up(p.x, p.y);
-        engine.seconds(0.35);
-    }
-    int effects(const std::string& file) const {
-        int n = 0;
-        for (auto& e : engine.journal("audio"))
-            if (e["op"] == "effect" && e["file"] == file) ++n;
-        return n;
-    }
-    int praises() const { return effects("tool_particle.mp3"); }
+// The spa as the hub leaves it, with the girl on the right, and the treatments' first steps.
+struct Spa : test::SpaRoom {
+    Spa() : SpaRoom(3) {}
 
     // A mask started on the page in view with its tool (finger lifted, nothing rubbed).
     void startMask(eng::Vec2 tool) {
         down(tool);
-        up(tool);
+        lift(tool);
     }
     // Holds the page's shower with its spray over the face until the mask is rinsed.
     void rinse() {
         down(V(610, 161));
         move(V(476, 475));  // the spray's hit dot at the face centre
         engine.seconds(2.5);
-        up(V(476, 475));
+        lift(V(476, 475));
     }
 };
 
@@ -126,7 +86,7 @@ TEST(SpaSteps, AMaskIsFinishedWhenItsToolHasRubbedAll126Points) {
         EXPECT_EQ(spa->faceMask->getFile(), c.mask);
         EXPECT_EQ(spa->rubbedPoints, 126);
         EXPECT_EQ(lines, std::vector<std::string>{"Hidden CNT=126"});
-        EXPECT_EQ(s.praises(), 1);
+        EXPECT_EQ(s.sparkles(), 1);
         EXPECT_EQ(spa->toolDoneParticle->getPosition(), V(396, 535));
         EXPECT_GT(spa->toolDoneParticle->getParticleCount(), 0);
         EXPECT_EQ(spa->hitDot->getPosition(), kOff);
@@ -138,7 +98,7 @@ TEST(SpaSteps, AMaskIsFinishedWhenItsToolHasRubbedAll126Points) {
             for (int x = 0; x < shot.width(); x += 8)
                 opaque += eng::pixelAlpha(shot.pixel(x, y)) > 0;
         EXPECT_EQ(opaque, 0);
-        s.up(spa->Hidden_Point_Location[125]);
+        s.lift(spa->Hidden_Point_Location[125]);
         if (c.page == 0) {
             EXPECT_EQ(spa->heldSoap->getPosition(), kOff);
             EXPECT_EQ(spa->panelSoap->getFile(), "Panal_Soap_Fill.png");
@@ -152,9 +112,9 @@ TEST(SpaSteps, AMaskIsFinishedWhenItsToolHasRubbedAll126Points) {
         EXPECT_TRUE(spa->toolHeld);
         EXPECT_EQ(spa->faceMask->getOpacity(), 254);
         rubAll();
-        s.up(spa->Hidden_Point_Location[125]);
+        s.lift(spa->Hidden_Point_Location[125]);
         EXPECT_EQ(spa->faceMask->getOpacity(), 254);
-        EXPECT_EQ(s.praises(), 1);
+        EXPECT_EQ(s.sparkles(), 1);
         EXPECT_EQ(lines.size(), 1u);
         eng::setLogSink(nullptr);
     }
@@ -186,7 +146,7 @@ TEST(SpaSteps, ARinseClearsTheDirtySkinAndFadesThenClearsTheCheekDirtOnTheCreamP
             EXPECT_FALSE(spa->isScheduled("Shawer_Check"));
         }
         EXPECT_FALSE(spa->dirtMask->isVisible());
-        EXPECT_EQ(s.praises(), static_cast<int>(c.pages.size()));
+        EXPECT_EQ(s.sparkles(), static_cast<int>(c.pages.size()));
         for (eng::Sprite* dirt : {spa->dirtLeft, spa->dirtRight, spa->dirtNose}) {
             if (c.dirtOpacity == 0) {
                 EXPECT_FALSE(dirt->isVisible());
@@ -221,9 +181,9 @@ TEST(SpaSteps, TheTowelWipesTheTenDropsAndWaitsForTheNextRinse) {
         s.move(spa->waterDrops[i]->getPosition() - V(0, 80));  // the towel's hit dot on it
     EXPECT_EQ(spa->wipedDrops, 10);
     EXPECT_FALSE(spa->toolHeld);
-    EXPECT_EQ(s.praises(), 2);  // the rinse and the towel
+    EXPECT_EQ(s.sparkles(), 2);  // the rinse and the towel
     for (int i = 0; i < Spa_View::kDrops; ++i) EXPECT_FALSE(spa->waterDrops[i]->isVisible());
-    s.up(V(300, 500));
+    s.lift(V(300, 500));
     EXPECT_EQ(spa->panelTowelA->getOpacity(), 150);
     EXPECT_EQ(spa->heldTowel->getOpacity(), 0);
     s.down(V(416, 112));
@@ -250,17 +210,17 @@ TEST(SpaSteps, BothEyeMasksOnTheEyesLeaveTheDarkCirclesAt180) {
             EXPECT_FALSE(spa->toolHeld);
             EXPECT_EQ((left ? spa->heldEyeMaskLeft : spa->heldEyeMaskRight)->getPosition(),
                       left ? leftEye : rightEye);
-            s.up(V(300, 300));
+            s.lift(V(300, 300));
         };
         place(c.leftFirst);
         place(!c.leftFirst);
         EXPECT_EQ(spa->eyeMasksPlaced, 2);
-        EXPECT_EQ(s.praises(), 2);
+        EXPECT_EQ(s.sparkles(), 2);
         s.engine.seconds(c.wait - 0.35 - 0.1);
         EXPECT_EQ(spa->eyeMasksPlaced, 2);
         s.engine.seconds(0.2);
         EXPECT_EQ(spa->eyeMasksPlaced, 0);
-        EXPECT_EQ(s.praises(), 3);
+        EXPECT_EQ(s.sparkles(), 3);
         EXPECT_EQ(spa->toolDoneParticle->getPosition(), V(391, 531));
         EXPECT_EQ(spa->darkCircleLeft->getOpacity(), 180);
         EXPECT_FALSE(spa->darkCircleRight->isVisible());
@@ -276,17 +236,17 @@ TEST(SpaSteps, APageTurnTakesTheEyeMasksOffBeforeTheyAreDone) {
     s.turnTo(3);
     s.down(V(229, 118));
     s.move(V(298, 483));
-    s.up(V(300, 300));
+    s.lift(V(300, 300));
     s.down(V(290, 80));
     s.move(V(490, 481));
-    s.up(V(300, 300));
+    s.lift(V(300, 300));
     ASSERT_EQ(spa->eyeMasksPlaced, 2);
     s.turnTo(4);
     EXPECT_EQ(spa->eyeMasksPlaced, 0);
     EXPECT_EQ(spa->heldEyeMaskLeft->getPosition(), kOff);
     EXPECT_EQ(spa->panelEyeMaskRight->getOpacity(), 255);
     s.engine.seconds(4);
-    EXPECT_EQ(s.praises(), 2);
+    EXPECT_EQ(s.sparkles(), 2);
     EXPECT_EQ(spa->darkCircleLeft->getOpacity(), 255);
 }
 
@@ -304,7 +264,7 @@ TEST(SpaSteps, CucumberSlicesTakeTheFreeEyeSlotsAndComeBackTogether) {
     EXPECT_EQ(spa->heldCucumberRight->getLocalZOrder(), 10);
     EXPECT_EQ(spa->cucumberSlots[0], kOff);
     EXPECT_EQ(s.effects("Cucumber put.mp3"), 1);
-    s.up(V(300, 300));
+    s.lift(V(300, 300));
     EXPECT_TRUE(spa->closedEyes->isVisible());  // shut while a slice lies on an eye
     EXPECT_EQ(spa->closedEyes->getNumberOfRunningActions(), 0);
 
@@ -312,13 +272,13 @@ TEST(SpaSteps, CucumberSlicesTakeTheFreeEyeSlotsAndComeBackTogether) {
     s.down(V(461, 119));
     s.move(left - V(0, 20));
     EXPECT_TRUE(spa->toolHeld);
-    s.up(left);
+    s.lift(left);
     EXPECT_EQ(spa->panelCucumberLeft->getOpacity(), 255);
     s.down(V(461, 119));
     s.move(right - V(0, 20));
     EXPECT_EQ(spa->cucumberSlots[1], kOff);
     EXPECT_EQ(spa->cucumbersPlaced, 2);
-    s.up(V(300, 300));
+    s.lift(V(300, 300));
 
     // Tapping a placed slice takes it off and frees exactly its slot.
     s.engine.tap(left.x, left.y);
@@ -330,7 +290,7 @@ TEST(SpaSteps, CucumberSlicesTakeTheFreeEyeSlotsAndComeBackTogether) {
 
     s.down(V(528, 111));
     s.move(left - V(0, 20));
-    s.up(V(300, 300));
+    s.lift(V(300, 300));
     s.engine.seconds(2.5);
     EXPECT_EQ(spa->cucumbersPlaced, 2);
     s.engine.seconds(0.2);  // 3 s after the second slice
@@ -348,7 +308,7 @@ TEST(SpaSteps, CucumberSlicesTakeTheFreeEyeSlotsAndComeBackTogether) {
     // And both go on again as the first time.
     s.down(V(461, 119));
     s.move(left - V(0, 20));
-    s.up(V(300, 300));
+    s.lift(V(300, 300));
     EXPECT_EQ(spa->cucumbersPlaced, 1);
 }
 
@@ -367,8 +327,8 @@ TEST(SpaSteps, ThePimpleRemoverPopsEachPimpleWithoutAFinalPraise) {
     EXPECT_TRUE(parked(spa->hintArrow));
     EXPECT_EQ(spa->pimplesRemoved, 6);
     EXPECT_EQ(s.effects("pimple remove.mp3"), 6);
-    EXPECT_EQ(s.praises(), 0);
-    s.up(V(300, 300));
+    EXPECT_EQ(s.sparkles(), 0);
+    s.lift(V(300, 300));
     s.down(V(497, 123));
     EXPECT_TRUE(parked(spa->hintArrow));  // no hint once a pimple is gone
 }
@@ -393,15 +353,15 @@ TEST(SpaSteps, TwelvePluckedHairsEndThePluckingWithTheClipperShut) {
     }
     EXPECT_EQ(spa->hairsPlucked, 12);
     EXPECT_EQ(s.effects("eyebrow hair pick.mp3"), 12);
-    EXPECT_EQ(s.praises(), 1);
+    EXPECT_EQ(s.sparkles(), 1);
     EXPECT_EQ(spa->toolDoneParticle->getPosition(), V(389, 607));
     s.engine.seconds(1.6);
     EXPECT_TRUE(spa->clipperBusy);
     EXPECT_EQ(spa->heldClipper->getFile(), "Use_EyeClipper_2.png");
     EXPECT_EQ(spa->browHairsLeft[0]->getPosition(), V(325, -200));  // fell off the screen
     s.move(V(400, 600));
-    EXPECT_EQ(s.praises(), 1);
-    s.up(V(400, 600));
+    EXPECT_EQ(s.sparkles(), 1);
+    s.lift(V(400, 600));
     EXPECT_EQ(spa->heldClipper->getFile(), "Use_EyeClipper_1.png");
 }
 
@@ -423,12 +383,12 @@ TEST(SpaSteps, TheRemoverRubsADarkCircleAwayIn51MovesFromFullOr36From180) {
         EXPECT_TRUE(parked(spa->hintArrow));
         EXPECT_TRUE(spa->darkCircleLeft->isVisible());
         EXPECT_EQ(spa->darkCircleLeft->getOpacity(), 5);
-        EXPECT_EQ(s.praises(), 0);
+        EXPECT_EQ(s.sparkles(), 0);
         s.move(V(438, 504));
         EXPECT_FALSE(spa->darkCircleLeft->isVisible());
-        EXPECT_EQ(s.praises(), 1);
+        EXPECT_EQ(s.sparkles(), 1);
         EXPECT_EQ(spa->darkCircleRight->getOpacity(), 255);
-        s.up(V(438, 504));
+        s.lift(V(438, 504));
         EXPECT_EQ(spa->heldEyeMaskLeft->getPosition(), kOff);
         s.down(V(502, 113));
         EXPECT_TRUE(hintAt(spa->hintArrow, V(530, 521)));  // the right circle is left
@@ -447,15 +407,15 @@ TEST(SpaSteps, SteamerAndSpongePraiseOnlyWhenHeldForTheirWholeTime) {
         s.turnTo(c.page);
         s.down(c.tool);
         s.engine.seconds(c.hold - 0.5);
-        s.up(c.tool);
+        s.lift(c.tool);
         s.down(c.tool);  // the wait starts again from zero
         s.engine.seconds(c.hold - 0.2);
-        EXPECT_EQ(s.praises(), 0);
+        EXPECT_EQ(s.sparkles(), 0);
         s.engine.seconds(0.3);
-        EXPECT_EQ(s.praises(), 1);
+        EXPECT_EQ(s.sparkles(), 1);
         EXPECT_TRUE(s.spa->toolHeld);  // the tool stays in the hand
         s.engine.seconds(c.hold + 1);
-        EXPECT_EQ(s.praises(), 1);
+        EXPECT_EQ(s.sparkles(), 1);
     }
 }
 
@@ -469,7 +429,7 @@ TEST(SpaSteps, TheRinseCheckEndsWhenTheShowerIsPutBack) {
     s.startMask(V(160, 111));
     s.down(V(610, 161));
     s.move(V(700, 900));  // the spray far from the face
-    s.up(V(700, 900));
+    s.lift(V(700, 900));
     EXPECT_FALSE(spa->isScheduled("Shawer_Check"));
     s.down(V(160, 111));  // the soap over the mask being applied
     for (int i = 0; i < 30; ++i) s.move(V(380 + (i % 2) * 20, 480));
@@ -484,12 +444,12 @@ TEST(SpaSteps, OneCucumberSliceStaysUntilTheSecondComes) {
     s.turnTo(6);
     s.down(V(461, 119));
     s.move(V(300, 553) - V(0, 20));
-    s.up(V(300, 300));
+    s.lift(V(300, 300));
     ASSERT_EQ(spa->cucumbersPlaced, 1);
     s.engine.seconds(5);
     EXPECT_EQ(spa->cucumbersPlaced, 1);
     EXPECT_EQ(spa->heldCucumberLeft->getPosition(), V(300, 553));
-    EXPECT_EQ(s.praises(), 1);  // the slice's own, no finish
+    EXPECT_EQ(s.sparkles(), 1);  // the slice's own, no finish
 }
 
 // The towel finishes at the tenth drop exactly: nine wiped leave it in the hand. (Drop 6 lies
@@ -505,9 +465,9 @@ TEST(SpaSteps, TheTowelIsDoneAtTheTenthDropNotTheNinth) {
             s.move(spa->waterDrops[i]->getPosition() - V(0, 80));
     EXPECT_EQ(spa->wipedDrops, 9);
     EXPECT_TRUE(spa->toolHeld);
-    EXPECT_EQ(s.praises(), 1);  // the rinse only
+    EXPECT_EQ(s.sparkles(), 1);  // the rinse only
     ASSERT_TRUE(spa->waterDrops[6]->isVisible());
     s.move(spa->waterDrops[6]->getPosition() - V(0, 80));
     EXPECT_FALSE(spa->toolHeld);
-    EXPECT_EQ(s.praises(), 2);
+    EXPECT_EQ(s.sparkles(), 2);
 }

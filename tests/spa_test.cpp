@@ -1,6 +1,8 @@
 // The spa scene driven by real touches through the engine: the set-up, the tool bar's pages, the
 // blink, picking each tool up from its page and returning it, the eraser that lets a mask show
 // through, the rub-sound gate, the shower's loop and the diagnostic log line of every touch end.
+#include "activities/spa/Spa.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "activities/spa/Spa.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
@@ -22,7 +23,7 @@
 #include "support/BannerNetwork.h"
 #include "support/CountingNew.h"  // replaces operator new for this program
 #include "support/GameLaunch.h"
-#include "support/TestEngine.h"
+#include "support/SpaRoom.h"
 
 namespace eng {
 void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
@@ -30,61 +31,7 @@ void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y
 
 namespace {
 
-// A fresh engine and game state with the spa running, as the hub leaves it.
-struct Spa {
-    test::TestEngine engine;
-    Spa_View* spa = nullptr;
-
-    // On another frame the game is launched first, so that start-up sets the device values.
-    explicit Spa(int girl = 1, eng::Size frame = {768, 1024}) : engine(frame) {
-        test::freshGameState(engine);
-        if (frame.width != 768 || frame.height != 1024) {
-            EXPECT_TRUE(test::launchGame());
-        }
-        app::resetMakeover();
-        which_character = girl;
-        whichCurrenLevel = 1;
-        eng::Director::get().runWithScene(Spa_View::createScene());
-        engine.frames(1);
-        spa = dynamic_cast<Spa_View*>(
-            eng::Director::get().getRunningScene()->getChildren().front().get());
-    }
-    ~Spa() { plugin::Ads::reset(); }
-
-    static eng::Vec2 onScreen(eng::Node* n) {
-        return n->getParent()->convertToWorldSpace(n->getPosition());
-    }
-    void turnTo(int page) {
-        while (spa->currentPage < page) {
-            engine.tap(700, 80);
-            engine.seconds(0.75);
-        }
-    }
-    void down(eng::Vec2 p) {
-        engine.down(p.x, p.y);
-        engine.frames(1);
-    }
-    void move(eng::Vec2 p) {
-        engine.move(p.x, p.y);
-        engine.frames(1);
-    }
-    void up(eng::Vec2 p) {
-        engine.up(p.x, p.y);
-        engine.frames(1);
-    }
-    int effects(const std::string& file, bool loop = false) const {
-        int n = 0;
-        for (auto& e : engine.journal("audio"))
-            if (e["op"] == "effect" && e["file"] == file && e["loop"] == loop) ++n;
-        return n;
-    }
-    bool stopped(int id) const {
-        for (auto& e : engine.journal("audio"))
-            if (e["op"] == "stop" && e["id"] == id) return true;
-        return false;
-    }
-    static bool input() { return eng::EventDispatcher::get().isEnabled(); }
-};
+using Spa = test::SpaRoom;
 
 eng::Vec2 V(float x, float y) { return {x, y}; }
 

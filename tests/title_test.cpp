@@ -1,6 +1,8 @@
 // The title screen, driven through real touches on the launched game: input off until the first
 // idle tick, the idle animations, the board's 3 s guard, the speaker, the rating star and the
 // choice of a girl.
+#include "screens/Title.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -18,7 +20,6 @@
 #include "plugins/Rating.h"
 #include "screens/Hub.h"
 #include "screens/SettingsOverlay.h"
-#include "screens/Title.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
@@ -42,12 +43,7 @@ struct Game {
     static main_screen* title() { return dynamic_cast<main_screen*>(screen()); }
     static std::string screenClass() { return screen() ? screen()->className() : ""; }
 
-    int effects(const std::string& file) const {
-        int n = 0;
-        for (auto& e : engine.journal("audio"))
-            if (e["op"] == "effect" && e["file"] == file) ++n;
-        return n;
-    }
+    int effects(const std::string& file) const { return engine.effects(file); }
 };
 
 // The title's entries are over after 4 s: the board hangs still and the girls stand in place.

@@ -14,6 +14,7 @@
 #include "engine/core/View.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/ScriptRunner.h"
+#include "screens/ScreenFrame.h"
 
 namespace test {
 
@@ -85,6 +86,27 @@ std::vector<nlohmann::json> TestEngine::journal(const std::string& kind) const {
     for (auto& e : eng::Journal::get().captured())
         if (kind.empty() || e["kind"] == kind) out.push_back(e);
     return out;
+}
+
+int TestEngine::count(const std::string& kind,
+                      const std::function<bool(const nlohmann::json&)>& match) const {
+    int n = 0;
+    for (const auto& e : eng::Journal::get().captured())
+        if ((kind.empty() || e.value("kind", "") == kind) && (!match || match(e))) ++n;
+    return n;
+}
+
+int TestEngine::effects(const std::string& file, std::optional<bool> loop) const {
+    return count("audio", [&](const nlohmann::json& e) {
+        return e.value("op", "") == "effect" && e.value("file", "") == file &&
+               (!loop || e.value("loop", false) == *loop);
+    });
+}
+
+int TestEngine::praises() const {
+    int n = 0;
+    for (int d = 1; d <= 7; ++d) n += effects(frame::praiseClip(d));
+    return n;
 }
 
 void TestEngine::clearJournal() { eng::Journal::get().clearCaptured(); }

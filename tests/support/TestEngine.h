@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -36,8 +38,16 @@ class TestEngine {
     void tap(float x, float y);  // down, one frame, up
 
     const std::string& dataDir() const { return dataDir_; }
-    // Journal entries of one kind (all kinds when empty), in order.
+    // Journal entries of one kind (all kinds when empty), in order: a copy, for reading a few.
     std::vector<nlohmann::json> journal(const std::string& kind = "") const;
+    // Entries of one kind (all kinds when empty) that match, counted in place: a test that asks
+    // after every touch would copy the whole journal each time.
+    int count(const std::string& kind,
+              const std::function<bool(const nlohmann::json&)>& match = {}) const;
+    // Sound effects started with this file; with `loop`, only those that loop or only those that
+    // do not.
+    int effects(const std::string& file, std::optional<bool> loop = {}) const;
+    int praises() const;  // effects of the seven praise clips
     void clearJournal();
 
   private:
