@@ -41,8 +41,8 @@ DiskMixer::DiskMixer() {
     }
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
-    // A millisecond between blocks: mixing runs far faster than real time, and while paused
-    // the driver writes silence at 4 MB/s only.
+    // A millisecond between blocks: far faster than real time, and after its last block the
+    // driver's thread does not spin (writing silence) while the test takes the lock back.
     setenv("SDL_DISKAUDIODELAY", "1", 1);
 
     // The driver's "you are using the disk driver" lines are not news here.
@@ -61,6 +61,7 @@ DiskMixer::DiskMixer() {
         error_ = "no playing audio device found";
         return;
     }
+    SDL_LockAudioDevice(device_);
     SDL_PauseAudioDevice(device_, 1);
     // It mixed a few blocks of silence before the pause, more or less from run to run.
     origin_ = mixed_ = backend->framesMixed();
@@ -102,11 +103,12 @@ DiskMixer::~DiskMixer() {
 }
 
 std::vector<int16_t> DiskMixer::finish() {
-    if (sdl_) {
-        sdl_->setMixObserver(nullptr);
-        eng::Audio::get().setBackend(nullptr);
-        sdl_ = nullptr;
-    }
+    // No block is being mixed while the test holds the lock.
+    if (sdl_) sdl_->setMixObserver(nullptr);
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    device_ = 0;
+    if (sdl_) eng::Audio::get().setBackend(nullptr);
+    sdl_ = nullptr;
     std::ifstream in(file_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
@@ -121,10 +123,15 @@ void DiskMixer::mixUntil(int64_t frames) {
     const long need = static_cast<long>((frames - (mixed_ - origin_) + 1023) / 1024);
     allowed_ = blocks_ + need;
     lock.unlock();
+    // The test holds the device's lock except here; the driver's thread takes it for every
+    // block, paused (silence, nothing mixed) or not.
     SDL_PauseAudioDevice(device_, 0);
+    SDL_UnlockAudioDevice(device_);
     lock.lock();
     if (!cv_.wait_for(lock, std::chrono::seconds(10), [&] { return blocks_ >= allowed_; }))
         error_ = "the mixer stopped mixing";
+    lock.unlock();
+    SDL_LockAudioDevice(device_);
 }
 
 int64_t DiskMixer::mixed() const {

@@ -1,8 +1,8 @@
 // The real mixer (SDL_mixer through the SdlAudio backend) on SDL's disk audio driver, writing
-// into a file in a temporary directory, and run in step with the test: the device stays paused
-// except while the test lets it mix, and the backend's mix observer pauses it again right after
-// the last block it may mix. So the mix follows the game's frames without waiting in real time,
-// and the same script gives the same samples on every run.
+// into a file in a temporary directory, and run in step with the test: the test holds the
+// device's lock and keeps it paused except while it lets it mix, and the backend's mix observer
+// pauses it again right after the last block it may mix. So the mix follows the game's frames
+// without waiting in real time, and the same script gives the same samples on every run.
 //
 // The fixture installs the backend in eng::Audio and keeps the buses and the output of every
 // mixed block; once finished, what the driver wrote to its file.
