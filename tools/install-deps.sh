@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev espeak-ng sox lame
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
 )
 
 missing=()
