@@ -16,7 +16,7 @@ packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  clang
+  clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
   desktop-file-utils appstream xvfb
 )
 

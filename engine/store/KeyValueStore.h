@@ -34,7 +34,8 @@ class KeyValueStore {
     bool flush();
 
     // The file format: the keys as a JSON object, then a line "#crc32 <8 hex digits>" over the
-    // text before it, so that a single damaged bit or a cut anywhere is noticed.
+    // text before it. Any damaged bit is noticed, and so is any cut but one that leaves the
+    // whole object (which then reads as a file without the line, as earlier versions wrote).
     static std::string encode(const nlohmann::json& values);
     // The keys in a file's bytes; nullopt with *error (e.g. "fails its checksum") when damaged.
     static std::optional<nlohmann::json> decode(const uint8_t* data, size_t size,
