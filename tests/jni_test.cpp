@@ -10,6 +10,7 @@
 
 #include "activities/spa/Spa.h"
 #include "bridge/HostCalls.h"
+#include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/store/KeyValueStore.h"
@@ -152,12 +153,19 @@ TEST_F(Jni, NativeEntryCalledFromJavaInstallsTheHostCallsAndAShareReachesTheActi
 
     jclass cls = env->FindClass(bridge::kHostActivityClass);
     ASSERT_NE(cls, nullptr);
-    JNINativeMethod entry{const_cast<char*>("nativeInit"), const_cast<char*>("()V"),
+    const char* signature = "(Ljava/lang/String;Ljava/lang/String;)V";
+    JNINativeMethod entry{const_cast<char*>("nativeInit"), const_cast<char*>(signature),
                           reinterpret_cast<void*>(&Java_org_frostella_game_AppActivity_nativeInit)};
     ASSERT_EQ(env->RegisterNatives(cls, &entry, 1), JNI_OK);
-    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "nativeInit", "()V"));
+    // The activity's files directory; the content stays where the build put it (null).
+    const std::string filesDir = engine.dataDir() + "/files";
+    jstring writable = env->NewStringUTF(filesDir.c_str());
+    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "nativeInit", signature), writable,
+                              nullptr);
     ASSERT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(writable);
     env->DeleteLocalRef(cls);
+    EXPECT_EQ(eng::FileUtils::get().writableDir(), filesDir);
 
     auto* calls = dynamic_cast<host::jni::JniHostCalls*>(&bridge::hostCalls());
     ASSERT_NE(calls, nullptr) << "the native entry did not install the JNI host calls";
@@ -179,7 +187,8 @@ TEST_F(Jni, NativeEntryCalledFromJavaInstallsTheHostCallsAndAShareReachesTheActi
     tap(spa_setting->shareButton);
     engine.seconds(1.0);
     EXPECT_EQ(takeReceived(env), "ScreenShot.png");
-    EXPECT_EQ(calls->resolvedCount(), 1u);  // looked up once
+    EXPECT_TRUE(eng::FileUtils::exists(filesDir + "/ScreenShot.png"));  // where Java looks
+    EXPECT_EQ(calls->resolvedCount(), 1u);                              // looked up once
 }
 
 TEST_F(Jni, NativeEntryWithoutAVmStillStartsTheGameWithTheNullHost) {

@@ -2,7 +2,7 @@
 # exports only its JNI entry points, with 16 KB-aligned segments; the desktop binary carries no
 # JNI code.
 #
-#   cmake -DNM=... -DREADELF=... -DLIB=libfrostella_android.so -DBIN=frostella -P CheckSymbols.cmake
+#   cmake -DNM=... -DREADELF=... -DLIB=libfrostella.so -DBIN=frostella -P CheckSymbols.cmake
 foreach(v NM READELF LIB BIN)
   if(NOT ${v})
     message(FATAL_ERROR "CheckSymbols.cmake needs -D${v}=...")

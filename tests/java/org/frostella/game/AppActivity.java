@@ -8,8 +8,8 @@ public final class AppActivity {
     private static final List<String> received = new ArrayList<>();
 
     // The game's native entry; the test registers the native side (RegisterNatives), as loading
-    // libfrostella_android.so would bind it by its name.
-    public static native void nativeInit();
+    // libfrostella.so would bind it by its name.
+    public static native void nativeInit(String writableDir, String contentDir);
 
     public static void ShareImageAndroidJNI(String fileName) {
         received.add(fileName);
