@@ -120,14 +120,15 @@ TEST(AdConfig, CommittedTestFileFillsEveryPlacementAndBadFilesAreRefused) {
     EXPECT_EQ(c->maxAdContentRating, "G");
     for (const char* name : {"home", "gameover", "rewarded"}) {
         ASSERT_NE(c->find(name), nullptr) << name;
-        EXPECT_TRUE(c->find(name)->fillsLoad(0)) << name;
+        EXPECT_TRUE(c->find(name)->fills) << name;
         EXPECT_LE(c->find(name)->loadDelay, 1.0) << name;
     }
     // The banner's refreshes fill, then not (its collapse), then again.
     const plugin::AdPlacementConfig& home = *c->find("home");
     EXPECT_EQ(home.kind, plugin::AdPlacementConfig::Kind::Banner);
     EXPECT_GT(home.refresh, 0);
-    EXPECT_EQ(home.fills, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ((std::vector<bool>{home.fillsLoad(0), home.fillsLoad(1), home.fillsLoad(2)}),
+              (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(home.fillsLoad(7));  // the last outcome repeats
     EXPECT_GT(c->pacing.afterLaunch, 0);
     EXPECT_EQ(c->pacing.minInterval, 180);
@@ -161,7 +162,7 @@ TEST(AdConfig, CommittedTestFileFillsEveryPlacementAndBadFilesAreRefused) {
     // A file that cannot be read gives the no-fill default, not a crash.
     AdConfig missing = AdConfig::loadOrDefault("/nonexistent/ads.json");
     ASSERT_EQ(missing.placements.size(), 3u);
-    for (auto& p : missing.placements) EXPECT_FALSE(p.fillsLoad(0));
+    for (auto& p : missing.placements) EXPECT_FALSE(p.fills);
 }
 
 TEST(DesktopAds, WithoutConfigurationNothingFillsButEveryCallIsJournaled) {

@@ -43,19 +43,20 @@ bool number(const json& p, const char* key, double lo, double hi, double& out, s
     return true;
 }
 
-bool parseFills(const json& p, std::vector<bool>& out) {
+// "fills": true or false, or a list of them, one a load.
+bool parseFills(const json& p, AdPlacementConfig& out) {
     auto it = p.find("fills");
     if (it == p.end()) return true;
     if (it->is_boolean()) {
-        out = {it->get<bool>()};
+        out.fills = it->get<bool>();
         return true;
     }
     if (!it->is_array() || it->empty()) return false;
-    out.clear();
-    for (const auto& v : *it) {
+    for (const auto& v : *it)
         if (!v.is_boolean()) return false;
-        out.push_back(v.get<bool>());
-    }
+    out.fills = (*it)[0].get<bool>();
+    out.laterFills.clear();
+    for (std::size_t i = 1; i < it->size(); ++i) out.laterFills.push_back((*it)[i].get<bool>());
     return true;
 }
 
@@ -85,7 +86,7 @@ bool parsePlacement(const std::string& name, const json& p, AdPlacementConfig& o
         return false;
     }
     out.unitId = p.value("unitId", std::string());
-    if (!parseFills(p, out.fills)) {
+    if (!parseFills(p, out)) {
         error = where + ": \"fills\" must be true, false or a non-empty list of them";
         return false;
     }

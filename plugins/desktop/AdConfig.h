@@ -38,16 +38,18 @@ struct AdPlacementConfig {
     Kind kind = Kind::Banner;
     std::string unitId;
     double loadDelay = 1.0;
-    std::vector<bool> fills =
-        {};                   // outcome of each load in turn, the last repeating; empty: none fills
-    float bannerHeight = 90;  // design points; banners only
-    double refresh = 0;       // banners only; 0: loaded once per cache()
+    bool fills = false;  // whether the first load fills
+    // The loads after the first in turn, the last repeating; empty: each as the first.
+    std::vector<bool> laterFills = {};
+    float bannerHeight = 90;         // design points; banners only
+    double refresh = 0;              // banners only; 0: loaded once per cache()
     std::string currency = "coins";  // rewarded only
     double amount = 1;               // rewarded only
 
     // Whether the load with this number (0 for the first) fills.
     bool fillsLoad(std::size_t load) const {
-        return !fills.empty() && fills[std::min(load, fills.size() - 1)];
+        if (load == 0 || laterFills.empty()) return fills;
+        return laterFills[std::min(load - 1, laterFills.size() - 1)];
     }
 };
 
