@@ -22,7 +22,9 @@
 #include "plugins/Rating.h"
 #include "plugins/Social.h"
 #include "plugins/desktop/DesktopAds.h"
+#include "plugins/desktop/DesktopPlugins.h"
 #include "plugins/desktop/DesktopRating.h"
+#include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 
 using plugin::AdConfig;
@@ -356,6 +358,42 @@ TEST(DesktopAds, NoFullScreenAdAtLaunchOrWithinTheIntervalOfThePreviousOne) {
     for (auto& e : f.engine.journal("ads"))
         presented += e.value("event", "") == "adViewWillPresentScreen";
     EXPECT_EQ(presented, 2);
+}
+
+// The game as it is: the hub asks for "gameover" at every visit. The first visit, seconds after
+// launch, gets no ad; one after the quiet time does.
+TEST(DesktopAds, TheHubsFullScreenAdWaitsForTheEndOfTheLaunchQuietTime) {
+    test::TestEngine engine;
+    test::freshGameState(engine);
+    plugin::installDesktopPlugins(kTestConfig);
+    auto* net = dynamic_cast<DesktopAdNetwork*>(&Ads::network());
+    ASSERT_NE(net, nullptr);
+    ASSERT_TRUE(test::launchGame());
+    auto visitHub = [&] {
+        engine.seconds(4);
+        engine.tap(628, 300);  // the right girl
+        engine.seconds(0.6);
+    };
+    auto failures = [&] {
+        std::vector<std::string> out;
+        for (auto& e : engine.journal("ads"))
+            if (e.value("event", "") == "adViewDidFailToReceiveAdWithError" &&
+                e["placement"] == "gameover")
+                out.push_back(e["message"].get<std::string>().substr(0, 6));
+        return out;
+    };
+    visitHub();
+    EXPECT_FALSE(net->isShowing("gameover"));
+    EXPECT_EQ(failures(), std::vector<std::string>{"paced:"});
+
+    eng::Director::get().setRenderEnabled(false);
+    engine.seconds(net->config().pacing.afterLaunch);
+    engine.tap(73, 960);  // home, to the title, and back to the hub
+    engine.seconds(0.6);
+    visitHub();
+    EXPECT_TRUE(net->isShowing("gameover"));
+    EXPECT_EQ(failures().size(), 1u);
+    Ads::reset();
 }
 
 TEST(DesktopAds, FullScreenAdOffersItsCloseButtonWithinFiveSeconds) {
