@@ -121,11 +121,10 @@ class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
 
 DesktopAdNetwork::DesktopAdNetwork() : DesktopAdNetwork(AdConfig::noFill()) {}
 
-DesktopAdNetwork::DesktopAdNetwork(AdConfig config, Clock clock)
-    : config_(std::move(config)),
-      clock_(clock ? std::move(clock) : [] { return eng::Director::get().getTotalTime(); }),
-      pacing_(config_.pacing),
-      timers_(eng::Node::create()) {}
+DesktopAdNetwork::DesktopAdNetwork(AdConfig config)
+    : config_(std::move(config)), pacing_(config_.pacing), timers_(eng::Node::create()) {}
+
+double DesktopAdNetwork::now() { return eng::Director::get().getTotalTime(); }
 
 DesktopAdNetwork::~DesktopAdNetwork() {
     for (auto& p : placements_)
@@ -136,7 +135,7 @@ DesktopAdNetwork::~DesktopAdNetwork() {
 void DesktopAdNetwork::init() {
     if (initialised_) return;
     initialised_ = true;
-    pacing_.launched(clock_());
+    pacing_.launched(now());
     for (const auto& pc : config_.placements) {
         auto p = std::make_unique<Placement>();
         p->config = pc;
@@ -220,29 +219,29 @@ void DesktopAdNetwork::show(const std::string& name) {
     }
     for (auto& other : placements_)
         if (other->showing && other->config.kind != Kind::Banner) return;  // one at a time
-    const double now = clock_();
-    if (!pacing_.allows(now)) {
+    const double t = now();
+    if (!pacing_.allows(t)) {
         char message[64];
         std::snprintf(message, sizeof message, "paced: no full-screen ad for %.0f s",
-                      std::ceil(pacing_.wait(now)));
+                      std::ceil(pacing_.wait(t)));
         if (listener_) listener_->adViewDidFailToReceiveAdWithError(name, message);
         return;
     }
     p->loaded = false;  // a full-screen ad is used up by showing it
     p->showing = true;
-    p->presentedAt = now;
-    pacing_.presented(now);
+    p->presentedAt = t;
+    pacing_.presented(t);
     if (listener_) listener_->adViewWillPresentScreen(name);
     eng::Director::get().addOverlay(p->overlay.get());
 }
 
 bool DesktopAdNetwork::offersClose(const Placement& p) const {
-    return p.showing && pacing_.offersClose(p.presentedAt, clock_());
+    return p.showing && pacing_.offersClose(p.presentedAt, now());
 }
 
 void DesktopAdNetwork::close(Placement& p) {
     if (!p.showing) return;
-    pacing_.closed(clock_());
+    pacing_.closed(now());
     const std::string name = p.config.name;
     if (p.config.kind == Kind::Rewarded && listener_)
         listener_->reward(name, p.config.currency, p.config.amount);
@@ -259,7 +258,7 @@ void DesktopAdNetwork::leave(Placement& p) {
 bool DesktopAdNetwork::isAvailable(const std::string& name) {
     Placement* p = find(name);
     if (!p || !p->loaded) return false;
-    return p->config.kind == Kind::Banner || pacing_.allows(clock_());
+    return p->config.kind == Kind::Banner || pacing_.allows(now());
 }
 
 bool DesktopAdNetwork::isShowing(const std::string& name) const {

@@ -23,7 +23,6 @@
 // scheduler, from touch handling or from inside show().
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,13 +44,10 @@ class DesktopAdNetwork : public AdNetwork {
     // The close button of a full-screen ad, in design points (origin bottom left).
     static constexpr eng::Rect kCloseButton{700, 952, 52, 52};
 
-    // Game seconds; the engine's fixed-step clock unless a test gives another.
-    using Clock = std::function<double()>;
-
     // With the no-fill configuration (AdConfig::noFill()).
     DesktopAdNetwork();
     // Uses this configuration from init() on.
-    explicit DesktopAdNetwork(AdConfig config, Clock clock = {});
+    explicit DesktopAdNetwork(AdConfig config);
     ~DesktopAdNetwork() override;
 
     void init() override;
@@ -79,11 +75,12 @@ class DesktopAdNetwork : public AdNetwork {
     void startLoad(Placement& p);
     void finishLoad(Placement& p);
     bool offersClose(const Placement& p) const;
+    // Game seconds: the engine's fixed-step clock.
+    static double now();
     void close(Placement& p);
     void leave(Placement& p);
 
     AdConfig config_;
-    Clock clock_;
     AdPacing pacing_;
     bool initialised_ = false;
     std::vector<std::unique_ptr<Placement>> placements_;
