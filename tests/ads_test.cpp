@@ -1,6 +1,7 @@
 // The ad, rating and social plug-ins: the desktop ad network's configuration, loading in game
-// time, banner and full-screen overlays over the window (outside the scene), the journal of
-// every call and event, listener replacement, and the --ads option of the real binary.
+// time, banner and full-screen overlays over the window (outside the scene), the pacing of
+// full-screen ads, their close button, the banner's collapse when it does not fill, the journal
+// of every call and event, listener replacement, and the --ads option of the real binary.
 #include "plugins/Ads.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "app/NativeEntry.h"
+#include "bridge/BridgeClass.h"
 #include "bridge/IMListener.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -23,7 +25,9 @@
 #include "plugins/Rating.h"
 #include "plugins/Social.h"
 #include "plugins/desktop/DesktopAds.h"
+#include "plugins/desktop/DesktopPlugins.h"
 #include "plugins/desktop/DesktopRating.h"
+#include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 
 using plugin::AdConfig;
@@ -91,6 +95,22 @@ struct AdsFixture {
         engine.clearJournal();
     }
     ~AdsFixture() { Ads::reset(); }
+
+    // Game time to the end of the launch's quiet time, when a full-screen ad may first come up.
+    // Nothing is drawn meanwhile: minutes of frames.
+    void pastLaunchQuietTime() {
+        auto& director = eng::Director::get();
+        bool render = director.isRenderEnabled();
+        director.setRenderEnabled(false);
+        long quiet = std::lround(net->config().pacing.afterLaunch * 60);
+        engine.frames(quiet - static_cast<long>(director.getTotalFrames()));
+        director.setRenderEnabled(render);
+    }
+    void waitForCloseButton() { engine.seconds(net->config().pacing.closeAfter); }
+    void tapClose() {
+        eng::Rect close = DesktopAdNetwork::kCloseButton;
+        engine.tap(close.midX(), close.midY());
+    }
 };
 
 }  // namespace
@@ -108,7 +128,16 @@ TEST(AdConfig, CommittedTestFileFillsEveryPlacementAndBadFilesAreRefused) {
         EXPECT_TRUE(c->find(name)->fills) << name;
         EXPECT_LE(c->find(name)->loadDelay, 1.0) << name;
     }
-    EXPECT_EQ(c->find("home")->kind, plugin::AdPlacementConfig::Kind::Banner);
+    // The banner's refreshes fill, then not (its collapse), then again.
+    const plugin::AdPlacementConfig& home = *c->find("home");
+    EXPECT_EQ(home.kind, plugin::AdPlacementConfig::Kind::Banner);
+    EXPECT_GT(home.refresh, 0);
+    EXPECT_EQ((std::vector<bool>{home.fillsLoad(0), home.fillsLoad(1), home.fillsLoad(2)}),
+              (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(home.fillsLoad(7));  // the last outcome repeats
+    EXPECT_GT(c->pacing.afterLaunch, 0);
+    EXPECT_EQ(c->pacing.minInterval, 180);
+    EXPECT_LE(c->pacing.closeAfter, plugin::AdPacing::kMaxCloseAfter);
 
     const char* bad[] = {
         "not json",
@@ -123,6 +152,12 @@ TEST(AdConfig, CommittedTestFileFillsEveryPlacementAndBadFilesAreRefused) {
         R"({"placements": {"home": {"kind": "banner", "unitId": 7}}})",
         R"({"placements": {"home": {"kind": 5}}})",
         R"({"placements": {"home": {"kind": "banner", "loadDelay": "1"}}})",
+        R"({"placements": {"home": {"kind": "banner", "fills": []}}})",
+        R"({"placements": {"home": {"kind": "banner", "fills": [true, 1]}}})",
+        R"({"placements": {"home": {"kind": "banner", "refresh": 0.5}}})",
+        R"({"closeButtonAfter": 6, "placements": {}})",
+        R"({"fullScreenInterval": -1, "placements": {}})",
+        R"({"fullScreenAfterLaunch": "soon", "placements": {}})",
     };
     for (const char* t : bad) {
         error.clear();
@@ -243,6 +278,7 @@ TEST(DesktopAds, BannerIsDrawnOverTheBottomOutsideTheSceneAndTapsOnItLeaveTheGam
 
 TEST(DesktopAds, ATouchBelongsWhollyToWhereItBegan) {
     AdsFixture f(kTestConfig);
+    f.pastLaunchQuietTime();
     Ads::cache("home");
     Ads::cache("gameover");
     f.engine.seconds(0.5);
@@ -273,6 +309,7 @@ TEST(DesktopAds, ATouchBelongsWhollyToWhereItBegan) {
 
 TEST(DesktopAds, FullScreenAdTakesTouchesUntilClosedAndIsUsedUpByShowing) {
     AdsFixture f(kTestConfig);
+    f.pastLaunchQuietTime();
     Ads::setListener(std::make_unique<IMListener>());
     Ads::cache("gameover");
     f.engine.seconds(0.5);
@@ -282,11 +319,11 @@ TEST(DesktopAds, FullScreenAdTakesTouchesUntilClosedAndIsUsedUpByShowing) {
     EXPECT_FALSE(Ads::isAvailable("gameover"));
     Ads::show("gameover");  // already up: nothing more
 
+    f.waitForCloseButton();
     f.engine.tap(384, 512);  // on the ad, not its close button
     EXPECT_EQ(f.gameTouches, 0);
     EXPECT_TRUE(f.net->isShowing("gameover"));
-    eng::Rect close = DesktopAdNetwork::kCloseButton;
-    f.engine.tap(close.midX(), close.midY());
+    f.tapClose();
     EXPECT_FALSE(f.net->isShowing("gameover"));
     EXPECT_EQ(f.gameTouches, 0);
     f.engine.tap(384, 512);
@@ -302,17 +339,169 @@ TEST(DesktopAds, FullScreenAdTakesTouchesUntilClosedAndIsUsedUpByShowing) {
     auto recache = std::find(dismiss, seq.end(), "cache");
     auto dismissed = std::find(recache, seq.end(), "event adViewDidDismissScreen");
     EXPECT_NE(dismissed, seq.end());  // present, will-dismiss, cache again, did-dismiss in order
+    // Loaded again, and available once the interval since the close has passed.
+    f.engine.seconds(f.net->config().pacing.minInterval);
+    EXPECT_TRUE(Ads::isAvailable("gameover"));
+}
+
+// The hub asks for "gameover" at every visit: the network answers no fill at launch and within
+// the interval since the previous one closed, and keeps the loaded ad for later.
+TEST(DesktopAds, NoFullScreenAdAtLaunchOrWithinTheIntervalOfThePreviousOne) {
+    AdsFixture f(kTestConfig);
+    const plugin::AdPacing::Rules& rules = f.net->config().pacing;
+    Ads::cache("gameover");
+    f.engine.seconds(0.5);
+    ASSERT_EQ(f.events, std::vector<std::string>{"received gameover"});
+    EXPECT_FALSE(Ads::isAvailable("gameover"));
+    Ads::show("gameover");
+    EXPECT_FALSE(f.net->isShowing("gameover"));
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_EQ(f.events[1].rfind("failed gameover: paced", 0), 0u) << f.events[1];
+
+    // One frame before the quiet time ends it is still refused; on its last frame it shows.
+    f.engine.frames(std::lround(rules.afterLaunch * 60) - 1 -
+                    static_cast<long>(eng::Director::get().getTotalFrames()));
+    EXPECT_FALSE(Ads::isAvailable("gameover"));
+    f.engine.frames(1);
+    EXPECT_TRUE(Ads::isAvailable("gameover"));
+    Ads::show("gameover");
+    EXPECT_TRUE(f.net->isShowing("gameover"));
+    f.waitForCloseButton();
+    f.tapClose();
+    ASSERT_FALSE(f.net->isShowing("gameover"));
+
+    // Loaded again, but neither it nor the rewarded placement comes up within the interval.
+    Ads::cache("gameover");
+    Ads::cache("rewarded");
+    f.engine.seconds(1);
+    f.events.clear();
+    Ads::show("gameover");
+    Ads::show("rewarded");
+    EXPECT_FALSE(f.net->isShowing("gameover"));
+    EXPECT_FALSE(f.net->isShowing("rewarded"));
+    ASSERT_EQ(f.events.size(), 2u);
+    EXPECT_EQ(f.events[0].rfind("failed gameover: paced", 0), 0u) << f.events[0];
+    f.engine.seconds(rules.minInterval - 1.5);
+    Ads::show("gameover");
+    EXPECT_FALSE(f.net->isShowing("gameover"));
     f.engine.seconds(0.5);
     EXPECT_TRUE(Ads::isAvailable("gameover"));
+    Ads::show("gameover");
+    EXPECT_TRUE(f.net->isShowing("gameover"));
+
+    int presented = 0;
+    for (auto& e : f.engine.journal("ads"))
+        presented += e.value("event", "") == "adViewWillPresentScreen";
+    EXPECT_EQ(presented, 2);
+}
+
+// The game as it is: the hub asks for "gameover" at every visit. The first visit, seconds after
+// launch, gets no ad; one after the quiet time does.
+TEST(DesktopAds, TheHubsFullScreenAdWaitsForTheEndOfTheLaunchQuietTime) {
+    test::TestEngine engine;
+    test::freshGameState(engine);
+    plugin::installDesktopPlugins(kTestConfig);
+    auto* net = dynamic_cast<DesktopAdNetwork*>(&Ads::network());
+    ASSERT_NE(net, nullptr);
+    ASSERT_TRUE(test::launchGame());
+    auto visitHub = [&] {
+        engine.seconds(4);
+        engine.tap(628, 300);  // the right girl
+        engine.seconds(0.6);
+    };
+    auto failures = [&] {
+        std::vector<std::string> out;
+        for (auto& e : engine.journal("ads"))
+            if (e.value("event", "") == "adViewDidFailToReceiveAdWithError" &&
+                e["placement"] == "gameover")
+                out.push_back(e["message"].get<std::string>().substr(0, 6));
+        return out;
+    };
+    visitHub();
+    EXPECT_FALSE(net->isShowing("gameover"));
+    EXPECT_EQ(failures(), std::vector<std::string>{"paced:"});
+
+    eng::Director::get().setRenderEnabled(false);
+    engine.seconds(net->config().pacing.afterLaunch);
+    engine.tap(73, 960);  // home, to the title, and back to the hub
+    engine.seconds(0.6);
+    visitHub();
+    EXPECT_TRUE(net->isShowing("gameover"));
+    EXPECT_EQ(failures().size(), 1u);
+    Ads::reset();
+}
+
+TEST(DesktopAds, FullScreenAdOffersItsCloseButtonWithinFiveSeconds) {
+    AdsFixture f(kTestConfig, true);
+    f.pastLaunchQuietTime();
+    Ads::cache("gameover");
+    f.engine.seconds(0.5);
+    Ads::show("gameover");
+    ASSERT_TRUE(f.net->isShowing("gameover"));
+    eng::Rect close = DesktopAdNetwork::kCloseButton;
+    auto closeMark = [&] {
+        const eng::Image& frame = eng::Director::get().frame();
+        return frame.pixel(
+            static_cast<int>(close.midX()),
+            static_cast<int>(eng::Director::get().getWinSize().height - close.midY()));
+    };
+    f.engine.frames(1);
+    const uint32_t without = closeMark();
+    EXPECT_FALSE(f.net->offersClose("gameover"));
+    f.tapClose();  // not there yet: the tap is the ad's and closes nothing
+    EXPECT_TRUE(f.net->isShowing("gameover"));
+
+    const double after = f.net->config().pacing.closeAfter;
+    ASSERT_LE(after, 5.0);
+    f.engine.seconds(after);
+    EXPECT_TRUE(f.net->offersClose("gameover"));
+    f.engine.frames(1);
+    EXPECT_NE(closeMark(), without);  // drawn
+    f.tapClose();
+    EXPECT_FALSE(f.net->isShowing("gameover"));
+    EXPECT_EQ(f.gameTouches, 0);
+}
+
+// The banner's refresh does not fill: it leaves the window and the game's banner scale is 1 again;
+// when a later refresh fills, the game's listener shows it again.
+TEST(DesktopAds, BannerThatDoesNotFillCollapsesAndTheGameGetsItsHeightBack) {
+    AdsFixture f(kTestConfig, true);
+    Ads::setListener(std::make_unique<IMListener>());
+    heightY = 1024;
+    // From one load's outcome to the next one's.
+    const plugin::AdPlacementConfig& home = *f.net->config().find("home");
+    const double refresh = home.refresh + home.loadDelay;
+    auto bottomRed = [] { return eng::pixelRed(eng::Director::get().frame().pixel(600, 1000)); };
+    Ads::cache("home");
+    f.engine.seconds(home.loadDelay);
+    ASSERT_TRUE(f.net->isShowing("home"));  // the listener showed it on receipt
+    EXPECT_FLOAT_EQ(BridgeClass::scaleMyView(), 1 - 90.0f / 1024);
+    EXPECT_GT(bottomRed(), 200);
+
+    f.engine.seconds(refresh);  // the second load does not fill
+    EXPECT_FALSE(f.net->isShowing("home"));
+    EXPECT_FALSE(Ads::isAvailable("home"));
+    EXPECT_EQ(Ads::bannerHeight(), 0);
+    EXPECT_EQ(BridgeClass::scaleMyView(), 1.0f);
+    EXPECT_EQ(viewScaleDiff, 0);
+    EXPECT_EQ(bottomRed(), 0);  // the scene's black, no empty banner box
+    f.engine.tap(400, 40);      // where the banner was: the game's
+    EXPECT_EQ(f.gameTouches, 1);
+
+    f.engine.seconds(refresh);  // the third fills again
+    EXPECT_TRUE(f.net->isShowing("home"));
+    EXPECT_EQ(Ads::bannerHeight(), 90);
+    EXPECT_LT(BridgeClass::scaleMyView(), 1.0f);
 }
 
 TEST(DesktopAds, RewardedAdRewardsOnCloseBeforeDismissing) {
     AdsFixture f(kTestConfig);
+    f.pastLaunchQuietTime();
     Ads::cache("rewarded");
     f.engine.seconds(0.5);
     Ads::show("rewarded");
-    eng::Rect close = DesktopAdNetwork::kCloseButton;
-    f.engine.tap(close.midX(), close.midY());
+    f.waitForCloseButton();
+    f.tapClose();
     EXPECT_EQ(f.events, (std::vector<std::string>{"received rewarded", "present rewarded",
                                                   "reward rewarded coins 10", "dismiss rewarded",
                                                   "dismissed rewarded"}));

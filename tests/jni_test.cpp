@@ -8,8 +8,19 @@
 
 #include <string>
 
+#include "activities/spa/Spa.h"
 #include "bridge/HostCalls.h"
+#include "engine/base/FileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/store/KeyValueStore.h"
+#include "host/jni/AndroidEntry.h"
 #include "host/jni/JniHostCalls.h"
+#include "plugins/Ads.h"
+#include "plugins/Rating.h"
+#include "plugins/Social.h"
+#include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
 #include "support/TestEngine.h"
 
 // The VM handles its own signals (it uses SIGSEGV on purpose) and never frees everything it
@@ -128,6 +139,63 @@ TEST_F(Jni, HostMethodThatThrowsFailsAndTheNextCallWorks) {
                               bridge::kShareSignature, "ScreenShot.png"),
               HostCallResult::Called);
     EXPECT_EQ(takeReceived(env), "ScreenShot.png");
+}
+
+// As the Android host starts the game: the activity's Java code calls the native entry, which gets
+// the VM's environment; the plug-ins are the null ones; the share of an activity's settings
+// overlay reaches the activity's static Java method.
+TEST_F(Jni, NativeEntryCalledFromJavaInstallsTheHostCallsAndAShareReachesTheActivity) {
+    app::resetSharedState();
+    plugin::Ads::reset();
+    plugin::Rating::use(nullptr);
+    plugin::Social::use(nullptr);
+    eng::KeyValueStore::get().open(engine.dataDir() + "/store.json");
+
+    jclass cls = env->FindClass(bridge::kHostActivityClass);
+    ASSERT_NE(cls, nullptr);
+    const char* signature = "(Ljava/lang/String;Ljava/lang/String;)V";
+    JNINativeMethod entry{const_cast<char*>("nativeInit"), const_cast<char*>(signature),
+                          reinterpret_cast<void*>(&Java_org_frostella_game_AppActivity_nativeInit)};
+    ASSERT_EQ(env->RegisterNatives(cls, &entry, 1), JNI_OK);
+    // The activity's files directory; the content stays where the build put it (null).
+    const std::string filesDir = engine.dataDir() + "/files";
+    jstring writable = env->NewStringUTF(filesDir.c_str());
+    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, "nativeInit", signature), writable,
+                              nullptr);
+    ASSERT_FALSE(env->ExceptionCheck());
+    env->DeleteLocalRef(writable);
+    env->DeleteLocalRef(cls);
+    EXPECT_EQ(eng::FileUtils::get().writableDir(), filesDir);
+
+    auto* calls = dynamic_cast<host::jni::JniHostCalls*>(&bridge::hostCalls());
+    ASSERT_NE(calls, nullptr) << "the native entry did not install the JNI host calls";
+    EXPECT_EQ(calls->resolvedCount(), 1u);  // the share method, looked up by the entry
+    eng::Application* application = eng::Application::getInstance();
+    ASSERT_NE(application, nullptr);
+    ASSERT_TRUE(application->applicationDidFinishLaunching());
+    EXPECT_EQ(plugin::Ads::version(), "null");
+
+    whichCurrenLevel = 1;
+    eng::Director::get().replaceScene(Spa_View::createScene());
+    engine.frames(1);
+    auto tap = [&](eng::Node* item) {
+        eng::Vec2 p = item->getParent()->convertToWorldSpace(item->getPosition());
+        engine.tap(p.x, p.y);
+    };
+    tap(spa_setting->settingButton);
+    engine.seconds(1.8);
+    tap(spa_setting->shareButton);
+    engine.seconds(1.0);
+    EXPECT_EQ(takeReceived(env), "ScreenShot.png");
+    EXPECT_TRUE(eng::FileUtils::exists(filesDir + "/ScreenShot.png"));  // where Java looks
+    EXPECT_EQ(calls->resolvedCount(), 1u);                              // looked up once
+}
+
+TEST_F(Jni, NativeEntryWithoutAVmStillStartsTheGameWithTheNullHost) {
+    JNIEnv* none = nullptr;
+    EXPECT_FALSE(host::jni::appInit(none));
+    EXPECT_NE(eng::Application::getInstance(), nullptr);
+    EXPECT_EQ(bridge::shareScreenShot(), HostCallResult::NotFound);
 }
 
 #else

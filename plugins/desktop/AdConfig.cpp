@@ -44,6 +44,23 @@ bool number(const json& p, const char* key, double lo, double hi, double& out, s
     return true;
 }
 
+// "fills": true or false, or a list of them, one a load.
+bool parseFills(const json& p, AdPlacementConfig& out) {
+    auto it = p.find("fills");
+    if (it == p.end()) return true;
+    if (it->is_boolean()) {
+        out.fills = it->get<bool>();
+        return true;
+    }
+    if (!it->is_array() || it->empty()) return false;
+    for (const auto& v : *it)
+        if (!v.is_boolean()) return false;
+    out.fills = (*it)[0].get<bool>();
+    out.laterFills.clear();
+    for (std::size_t i = 1; i < it->size(); ++i) out.laterFills.push_back((*it)[i].get<bool>());
+    return true;
+}
+
 bool parsePlacement(const std::string& name, const json& p, AdPlacementConfig& out,
                     std::string& error) {
     std::string where = "placement \"" + name + "\"";
@@ -70,16 +87,21 @@ bool parsePlacement(const std::string& name, const json& p, AdPlacementConfig& o
         return false;
     }
     out.unitId = p.value("unitId", std::string());
-    if (p.contains("fills") && !p["fills"].is_boolean()) {
-        error = where + ": \"fills\" must be true or false";
+    if (!parseFills(p, out)) {
+        error = where + ": \"fills\" must be true, false or a non-empty list of them";
         return false;
     }
-    out.fills = p.value("fills", false);
     double height = out.bannerHeight;
     if (!number(p, "loadDelay", 0, 3600, out.loadDelay, error, where) ||
         !number(p, "bannerHeight", 1, 1024, height, error, where) ||
+        !number(p, "refresh", 0, 3600, out.refresh, error, where) ||
         !number(p, "amount", -1e9, 1e9, out.amount, error, where))
         return false;
+    // A refresh faster than a frame would load again within the frame of its own outcome.
+    if (out.refresh > 0 && out.refresh < 1) {
+        error = where + ": \"refresh\" must be 0 (never) or at least 1";
+        return false;
+    }
     out.bannerHeight = static_cast<float>(height);
     if (p.contains("currency") && !p["currency"].is_string()) {
         error = where + ": \"currency\" must be a text";
@@ -108,6 +130,12 @@ std::optional<AdConfig> AdConfig::parse(const std::string& text, std::string& er
         error = "\"maxAdContentRating\" must be \"G\" (the game is for children)";
         return std::nullopt;
     }
+    AdPacing::Rules& r = c.pacing;
+    if (!number(doc, "fullScreenAfterLaunch", 0, 86400, r.afterLaunch, error, "configuration") ||
+        !number(doc, "fullScreenInterval", 0, 86400, r.minInterval, error, "configuration") ||
+        !number(doc, "closeButtonAfter", 0, AdPacing::kMaxCloseAfter, r.closeAfter, error,
+                "configuration"))
+        return std::nullopt;
     auto it = doc.find("placements");
     if (it == doc.end() || !it->is_object()) {
         error = "\"placements\" must be an object";

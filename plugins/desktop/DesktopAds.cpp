@@ -1,6 +1,7 @@
 #include "plugins/desktop/DesktopAds.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -18,6 +19,8 @@ struct DesktopAdNetwork::Placement {
     bool loading = false;
     bool loaded = false;
     bool showing = false;
+    std::size_t loads = 0;   // loads finished so far
+    double presentedAt = 0;  // game seconds; full-screen kinds
     std::unique_ptr<eng::Overlay> overlay;
 };
 
@@ -41,7 +44,7 @@ eng::Rect fromGL(const eng::Rect& r) {
 }  // namespace
 
 class DesktopAdNetwork::BannerOverlay : public eng::Overlay {
-public:
+  public:
     BannerOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
 
     void draw(eng::Canvas& c) override {
@@ -71,14 +74,14 @@ public:
         return true;
     }
 
-private:
+  private:
     DesktopAdNetwork& net_;
     Placement& p_;
     bool owns_ = false;  // the current touch began on the banner
 };
 
 class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
-public:
+  public:
     FullScreenOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
 
     void draw(eng::Canvas& c) override {
@@ -87,6 +90,7 @@ public:
         c.fillRect({100, 228, 50, 26}, kBadge);
         for (int i = 0; i < 4; ++i)
             c.fillRect({134, 330 + i * 110.0f, 500.0f - i * 60, 50}, kFiller);
+        if (!net_.offersClose(p_)) return;
         eng::Rect b = fromGL(kCloseButton);
         c.fillRect(b, kPaper);
         // An X of small squares along both diagonals.
@@ -97,18 +101,23 @@ public:
         }
     }
 
-    // Takes every touch that begins while it is up; a touch that ends on the close button
-    // closes it. The rest of a touch that began before it came up stays the game's, so the
-    // game's listener still sees that touch end.
+    // Takes every touch that begins while it is up; a touch that ends on the close button, once
+    // it is offered, closes it. The rest of a touch that began before it came up stays the game's,
+    // so the game's listener still sees that touch end.
     bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
-        if (type == eng::Event::Type::Began) owns_ = true;
-        else if (!owns_) return false;
-        else if (type != eng::Event::Type::Moved) owns_ = false;
-        if (type == eng::Event::Type::Ended && kCloseButton.containsPoint(p)) net_.close(p_);
+        if (type == eng::Event::Type::Began)
+            owns_ = true;
+        else if (!owns_)
+            return false;
+        else if (type != eng::Event::Type::Moved)
+            owns_ = false;
+        if (type == eng::Event::Type::Ended && kCloseButton.containsPoint(p) &&
+            net_.offersClose(p_))
+            net_.close(p_);
         return true;
     }
 
-private:
+  private:
     DesktopAdNetwork& net_;
     Placement& p_;
     bool owns_ = false;  // the current touch began on the ad
@@ -117,26 +126,35 @@ private:
 DesktopAdNetwork::DesktopAdNetwork() : DesktopAdNetwork(AdConfig::noFill()) {}
 
 DesktopAdNetwork::DesktopAdNetwork(AdConfig config)
-    : config_(std::move(config)), clock_(eng::Node::create()) {}
+    : config_(std::move(config)), pacing_(config_.pacing), timers_(eng::Node::create()) {}
+
+double DesktopAdNetwork::now() { return eng::Director::get().getTotalTime(); }
 
 DesktopAdNetwork::~DesktopAdNetwork() {
     for (auto& p : placements_)
         if (p->overlay) eng::Director::get().removeOverlay(p->overlay.get());
-    eng::Scheduler::get().unscheduleAll(clock_.get());
+    eng::Scheduler::get().unscheduleAll(timers_.get());
 }
 
 void DesktopAdNetwork::init() {
     if (initialised_) return;
     initialised_ = true;
+    pacing_.launched(now());
     for (const auto& pc : config_.placements) {
         auto p = std::make_unique<Placement>();
         p->config = pc;
-        if (pc.kind == Kind::Banner) p->overlay = std::make_unique<BannerOverlay>(*this, *p);
-        else p->overlay = std::make_unique<FullScreenOverlay>(*this, *p);
+        if (pc.kind == Kind::Banner)
+            p->overlay = std::make_unique<BannerOverlay>(*this, *p);
+        else
+            p->overlay = std::make_unique<FullScreenOverlay>(*this, *p);
         placements_.push_back(std::move(p));
     }
-    eng::logTagged("ads", "desktop network: %zu placements, child-directed, max rating %s",
-                   placements_.size(), config_.maxAdContentRating.c_str());
+    const AdPacing::Rules& r = pacing_.rules();
+    eng::logTagged("ads",
+                   "desktop network: %zu placements, child-directed, max rating %s; full-screen "
+                   "ads from %g s, %g s apart, closable after %g s",
+                   placements_.size(), config_.maxAdContentRating.c_str(), r.afterLaunch,
+                   r.minInterval, r.closeAfter);
 }
 
 DesktopAdNetwork::Placement* DesktopAdNetwork::find(const std::string& name) const {
@@ -154,7 +172,7 @@ void DesktopAdNetwork::cache(const std::string& name) {
     if (!p) {
         // Reported like a network would: later, on the main thread.
         eng::Scheduler::get().schedule(
-            clock_.get(), "unknown:" + name,
+            timers_.get(), "unknown:" + name,
             [this, name](float) {
                 if (listener_)
                     listener_->adViewDidFailToReceiveAdWithError(name, "unknown placement");
@@ -163,18 +181,36 @@ void DesktopAdNetwork::cache(const std::string& name) {
         return;
     }
     if (p->loading || p->loaded) return;
-    p->loading = true;
+    startLoad(*p);
+}
+
+void DesktopAdNetwork::startLoad(Placement& p) {
+    p.loading = true;
     eng::Scheduler::get().schedule(
-        clock_.get(), "load:" + name, [this, p](float) { finishLoad(*p); }, 0, 0,
-        static_cast<float>(p->config.loadDelay), false);
+        timers_.get(), "load:" + p.config.name, [this, &p](float) { finishLoad(p); }, 0, 0,
+        static_cast<float>(p.config.loadDelay), false);
 }
 
 void DesktopAdNetwork::finishLoad(Placement& p) {
     p.loading = false;
-    p.loaded = p.config.fills;
+    p.loaded = p.config.fillsLoad(p.loads++);
+    if (!p.loaded && p.showing && p.config.kind == Kind::Banner) {
+        // Collapsed: no empty box keeps the game's room.
+        eng::Director::get().removeOverlay(p.overlay.get());
+        p.showing = false;
+    }
+    if (p.config.kind == Kind::Banner && p.config.refresh > 0)
+        eng::Scheduler::get().schedule(
+            timers_.get(), "refresh:" + p.config.name,
+            [this, &p](float) {
+                if (!p.loading) startLoad(p);
+            },
+            0, 0, static_cast<float>(p.config.refresh), false);
     if (!listener_) return;
-    if (p.loaded) listener_->adViewDidReceiveAd(p.config.name);
-    else listener_->adViewDidFailToReceiveAdWithError(p.config.name, "no fill");
+    if (p.loaded)
+        listener_->adViewDidReceiveAd(p.config.name);
+    else
+        listener_->adViewDidFailToReceiveAdWithError(p.config.name, "no fill");
 }
 
 void DesktopAdNetwork::show(const std::string& name) {
@@ -187,14 +223,29 @@ void DesktopAdNetwork::show(const std::string& name) {
     }
     for (auto& other : placements_)
         if (other->showing && other->config.kind != Kind::Banner) return;  // one at a time
+    const double t = now();
+    if (!pacing_.allows(t)) {
+        char message[64];
+        std::snprintf(message, sizeof message, "paced: no full-screen ad for %.0f s",
+                      std::ceil(pacing_.wait(t)));
+        if (listener_) listener_->adViewDidFailToReceiveAdWithError(name, message);
+        return;
+    }
     p->loaded = false;  // a full-screen ad is used up by showing it
     p->showing = true;
+    p->presentedAt = t;
+    pacing_.presented(t);
     if (listener_) listener_->adViewWillPresentScreen(name);
     eng::Director::get().addOverlay(p->overlay.get());
 }
 
+bool DesktopAdNetwork::offersClose(const Placement& p) const {
+    return p.showing && pacing_.offersClose(p.presentedAt, now());
+}
+
 void DesktopAdNetwork::close(Placement& p) {
     if (!p.showing) return;
+    pacing_.closed(now());
     const std::string name = p.config.name;
     if (p.config.kind == Kind::Rewarded && listener_)
         listener_->reward(name, p.config.currency, p.config.amount);
@@ -210,12 +261,18 @@ void DesktopAdNetwork::leave(Placement& p) {
 
 bool DesktopAdNetwork::isAvailable(const std::string& name) {
     Placement* p = find(name);
-    return p && p->loaded;
+    if (!p || !p->loaded) return false;
+    return p->config.kind == Kind::Banner || pacing_.allows(now());
 }
 
 bool DesktopAdNetwork::isShowing(const std::string& name) const {
     Placement* p = find(name);
     return p && p->showing;
+}
+
+bool DesktopAdNetwork::offersClose(const std::string& name) const {
+    Placement* p = find(name);
+    return p && p->config.kind != Kind::Banner && offersClose(*p);
 }
 
 int DesktopAdNetwork::bannerHeight() {

@@ -7,6 +7,10 @@ import java.util.List;
 public final class AppActivity {
     private static final List<String> received = new ArrayList<>();
 
+    // The game's native entry; the test registers the native side (RegisterNatives), as loading
+    // libfrostella.so would bind it by its name.
+    public static native void nativeInit(String writableDir, String contentDir);
+
     public static void ShareImageAndroidJNI(String fileName) {
         received.add(fileName);
     }
