@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev libhwy-dev
   libpugixml-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev espeak-ng sox lame
