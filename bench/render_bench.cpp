@@ -2,12 +2,15 @@
 // a sprite scene, additive particles, the spa's eraser brushes, an overlay, and PNG coding of a
 // screenshot. Pictures are synthesised here (no content files). Items are target pixels.
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "engine/render/AffineSampler.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Png.h"
 
@@ -151,6 +154,143 @@ BENCHMARK(BM_AdditiveParticles)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// 20 sprites of 96 x 96 (soft discs and opaque squares), each turned by its own angle and scaled
+// 0.8 to 1.6. Angles "steep": 5 to 85 degrees; "near axis": within 3 degrees of 0, like the
+// title's swaying skeleton parts (the sampler reads those rows at a time instead of gathering).
+// Blends: 0 over, 1 over at opacity 180, 2 additive tinted, 3 copy. Items are the sprites' pixels.
+struct RotatedSprites {
+    Image disc = softDisc(96, 255, 200, 80);
+    Image square = straight(96, 96, [](int x, int y, uint8_t* p) {
+        p[0] = uint8_t(x * 2), p[1] = uint8_t(y * 2), p[2] = uint8_t(x + y), p[3] = 255;
+    });
+    struct Sprite {
+        const Image* picture;
+        float x, y, degrees, scale;
+    };
+    std::vector<Sprite> sprites;
+    double pixels = 0;  // drawn per frame
+    explicit RotatedSprites(bool nearAxis) {
+        std::mt19937 rng(11);
+        for (int i = 0; i < 20; ++i) {
+            float scale = 0.8f + float(rng() % 80) / 100;
+            float degrees = nearAxis ? float(rng() % 600) / 100 - 3 : float(5 + rng() % 80);
+            sprites.push_back({i % 2 ? &square : &disc, float(80 + rng() % 600),
+                               float(80 + rng() % 860), degrees, scale});
+            pixels += 96 * 96 * scale * scale;
+        }
+    }
+    static const RotatedSprites& get(bool nearAxis) {
+        static const RotatedSprites steep(false), near(true);
+        return nearAxis ? near : steep;
+    }
+    // Each frame turns every sprite a little further (by up to 0.3 degrees).
+    void draw(Canvas& canvas, int blend, int frame) const {
+        static const BlendFunc blends[] = {BlendFunc::Normal, BlendFunc::Normal,
+                                           BlendFunc::Additive, BlendFunc::Copy};
+        const uint8_t opacity = blend == 1 ? 180 : 255;
+        const Color3B tint = blend == 2 ? Color3B{255, 160, 90} : Color3B{};
+        const float turn = float(frame % 10) * 0.03f;
+        for (const Sprite& s : sprites)
+            canvas.drawImage(*s.picture,
+                             place(s.x, s.y, s.degrees + turn, s.scale, s.scale, 96, 96), opacity,
+                             blends[blend], tint);
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+double nanoseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count();
+}
+
+// range(0): 0 pixman's own transformed composite, 1 the fast sampler; range(1): near axis;
+// range(2): the blend. "ns_per_pixel": the time for each sprite pixel.
+void BM_RotatedSprites(benchmark::State& state) {
+    const RotatedSprites& scene = RotatedSprites::get(state.range(1) != 0);
+    Image target = background();
+    Canvas canvas(target);
+    canvas.setFastSampler(state.range(0) != 0);
+    int frame = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        scene.draw(canvas, int(state.range(2)), frame++);
+        benchmark::DoNotOptimize(target.data());
+    }
+    const double items = double(state.iterations()) * scene.pixels;
+    state.SetItemsProcessed(int64_t(items));
+    state.counters["ns_per_pixel"] = nanoseconds(Clock::now() - start) / items;
+    state.SetLabel(state.range(0) ? affine::targetName() : "pixman");
+}
+BENCHMARK(BM_RotatedSprites)
+    ->ArgNames({"sampler", "near_axis", "blend"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frames drawn both ways in turn, so that one run gives the ratio even on a busy
+// machine: "pixman_ns" and "sampler_ns" per sprite pixel, "speedup" the first over the second.
+// range(0): near axis; range(1): the blend.
+void BM_RotatedSpritesSpeedup(benchmark::State& state) {
+    const RotatedSprites& scene = RotatedSprites::get(state.range(0) != 0);
+    Image target = background();
+    Canvas pixmanCanvas(target), samplerCanvas(target);
+    pixmanCanvas.setFastSampler(false);
+    Clock::duration pixman{}, sampler{};
+    int frame = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        scene.draw(pixmanCanvas, int(state.range(1)), frame);
+        const auto t1 = Clock::now();
+        scene.draw(samplerCanvas, int(state.range(1)), frame++);
+        sampler += Clock::now() - t1;
+        pixman += t1 - t0;
+        benchmark::DoNotOptimize(target.data());
+    }
+    const double items = double(state.iterations()) * scene.pixels;
+    state.counters["pixman_ns"] = nanoseconds(pixman) / items;
+    state.counters["sampler_ns"] = nanoseconds(sampler) / items;
+    state.counters["speedup"] = nanoseconds(pixman) / nanoseconds(sampler);
+    state.SetLabel(affine::targetName());
+}
+BENCHMARK(BM_RotatedSpritesSpeedup)
+    ->ArgNames({"near_axis", "blend"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond);
+
+// The sampler alone on each Highway target this processor offers, best first (range(0) indexes
+// them; the scalar one is last): a 96 x 96 picture turned by range(1) degrees into its bounding
+// box, span by span. Items are box pixels; "ns_per_pixel" the time for each.
+void BM_AffineFetch(benchmark::State& state) {
+    hwy::SetSupportedTargetsForTest(0);
+    const std::vector<int64_t> targets = hwy::SupportedAndGeneratedTargets();
+    if (size_t(state.range(0)) >= targets.size()) {
+        state.SkipWithError("no such target here");
+        return;
+    }
+    static const Image picture = softDisc(96, 250, 220, 240);
+    const affine::Picture p{picture.data(), 96, 96, 96};
+    const double a = double(state.range(1)) * kPi / 180, c = std::cos(a), s = std::sin(a);
+    const int w = int(96 * (c + s)) + 2, h = w;
+    // Box pixel -> picture: turned about the centres.
+    const double m[6] = {c, s, 48 - (c * w + s * h) / 2, -s, c, 48 - (c * h - s * w) / 2};
+    int32_t fixed[6];
+    for (int i = 0; i < 6; ++i) fixed[i] = int32_t(std::lround(m[i] * 65536));
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    hwy::SetSupportedTargetsForTest(targets[size_t(state.range(0))]);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (int y = 0; y < h; ++y) affine::fetchSpan(p, fixed, 0, y, w, out.data() + y * w);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double items = double(state.iterations()) * w * h;
+    state.counters["ns_per_pixel"] = nanoseconds(Clock::now() - start) / items;
+    state.SetItemsProcessed(int64_t(items));
+    state.SetLabel(affine::targetName());
+    hwy::SetSupportedTargetsForTest(0);
+}
+BENCHMARK(BM_AffineFetch)
+    ->ArgNames({"target", "degrees"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 30}})
     ->Unit(benchmark::kMicrosecond);
 
 // 200 eraser brushes of 40 x 40 drawn with Copy along a stroke into a full-window target.

@@ -418,6 +418,7 @@ TEST(CanvasBlend, ShortcutsGiveTheSamePixelsAsThePlainPath) {
     Image fast = solid(64, 48, kBackground), plain = solid(64, 48, kBackground);
     Canvas fastCanvas(fast), plainCanvas(plain);
     plainCanvas.setShortcuts(false);
+    plainCanvas.setFastSampler(false);
     for (int i = 0; i < 300; ++i) {
         if (i == 150) {
             fastCanvas.setClip({10.5f, 5.2f, 30, 25});

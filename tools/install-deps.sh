@@ -7,7 +7,7 @@ set -euo pipefail
 # Building the game and generating its content.
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev libhwy-dev
   libpugixml-dev nlohmann-json3-dev
   libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame
 )

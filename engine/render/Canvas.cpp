@@ -4,6 +4,8 @@
 // 0.14, over 0.34, a half-pixel offset with nearest 0.94, bilinear 1.6, a rotation bilinear 6.7;
 // setting a transform or filter about 600 ns, a composite call 50 ns. Hence: snap unscaled
 // pictures to whole pixels, set sampling state only when it changes, and never allocate per draw.
+// Rotations have no SIMD path in pixman (8 to 14 ns a pixel in its C fetcher): AffineSampler
+// samples them and pixman blends the result, 1.4 ns a pixel near an axis, 2.9 steeper (AVX-512).
 #include "engine/render/Canvas.h"
 
 #include <pixman.h>
@@ -12,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+
+#include "engine/render/AffineSampler.h"
 
 namespace eng {
 namespace {
@@ -224,7 +228,7 @@ Canvas::~Canvas() {
         if (m) pixman_image_unref(m);
     if (tintMask_) pixman_image_unref(tintMask_);
     if (fillSource_) pixman_image_unref(fillSource_);
-    for (Scratch* sc : {&coverage_, &resampled_})
+    for (Scratch* sc : {&coverage_, &resampled_, &sampled_})
         if (sc->image) pixman_image_unref(sc->image);
 }
 
@@ -404,6 +408,24 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
         if (!mask) return;
     }
 
+    // The composites to run with the picture as source: one, or two for a tinted over.
+    Pass passes[2];
+    int passCount = 0;
+    // Copy only inside the quad: clear it, then add the picture (transparent outside it).
+    const bool clearFirst = op == PIXMAN_OP_SRC && g.kind == Geometry::Rotated;
+    if (clearFirst) {
+        passes[passCount++] = {PIXMAN_OP_ADD, mask};
+    } else if (op == PIXMAN_OP_OVER && tinted) {
+        // over = dst * (1 - src.a * opacity) + src * tint * opacity, in two exact steps: a
+        // component-alpha mask would scale dst by each tinted channel instead of the alpha.
+        pixman_image_t* coverage = alpha == 255 ? nullptr : opacityMask(alpha);
+        if (alpha != 255 && !coverage) return;
+        passes[passCount++] = {PIXMAN_OP_OUT_REVERSE, coverage};
+        passes[passCount++] = {PIXMAN_OP_ADD, mask};
+    } else {
+        passes[passCount++] = {op, mask};
+    }
+
     pixman_image_t* image = nullptr;
     int srcX = 0, srcY = 0;
     if (g.kind == Geometry::Blit) {
@@ -415,6 +437,12 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
     } else {
         int32_t matrix[6];
         if (!g.inverseFrom(box, matrix)) return;
+        if (g.kind == Geometry::Rotated && fastSampler_) {
+            const affine::Picture picture{
+                src.data() + size_t(part.y0) * size_t(src.width()) + size_t(part.x0), src.width(),
+                part.width(), part.height()};
+            if (drawSampled(picture, matrix, g, clearFirst, passes, passCount)) return;
+        }
         Image::View* view = src.sampledView(part.x0, part.y0, part.width(), part.height());
         if (!view) return;
         bool nearest = g.kind == Geometry::Nearest;
@@ -434,21 +462,33 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
         }
     }
 
-    if (op == PIXMAN_OP_SRC && g.kind == Geometry::Rotated) {
-        // Copy only inside the quad: clear it, then add the picture (transparent outside it).
-        clearFootprint(g, box);
-        op = PIXMAN_OP_ADD;
-    } else if (op == PIXMAN_OP_OVER && tinted) {
-        // over = dst * (1 - src.a * opacity) + src * tint * opacity, in two exact steps: a
-        // component-alpha mask would scale dst by each tinted channel instead of the alpha.
-        pixman_image_t* coverage = alpha == 255 ? nullptr : opacityMask(alpha);
-        if (alpha != 255 && !coverage) return;
-        pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, image, coverage, targetImage_, srcX, srcY,
-                                 0, 0, box.x0, box.y0, box.width(), box.height());
-        op = PIXMAN_OP_ADD;
+    if (clearFirst) clearFootprint(g, box);
+    for (int i = 0; i < passCount; ++i)
+        pixman_image_composite32(pixman_op_t(passes[i].op), image, passes[i].mask, targetImage_,
+                                 srcX, srcY, 0, 0, box.x0, box.y0, box.width(), box.height());
+}
+
+bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6], const Geometry& g,
+                         bool clearFirst, const Pass* passes, int passCount) {
+    const Box& box = g.footprint;
+    if (!affine::handles(picture, matrix, box.width(), box.height())) return false;
+    // Strips of about 16 K pixels (64 KB, written and read back while in the cache), as wide as
+    // the target so that one scratch image serves every draw.
+    constexpr int kStripPixels = 1 << 14;
+    const int stride = bounds_.width();
+    const int rows = std::clamp(kStripPixels / stride, 1, box.height());
+    if (!reserve(sampled_, PIXMAN_a8r8g8b8, 32, stride, rows)) return false;
+    if (clearFirst) clearFootprint(g, box);
+    for (int y = 0; y < box.height(); y += rows) {
+        const int n = std::min(rows, box.height() - y);
+        for (int r = 0; r < n; ++r)
+            affine::fetchSpan(picture, matrix, 0, y + r, box.width(),
+                              sampled_.bits.data() + size_t(r) * size_t(sampled_.width));
+        for (int i = 0; i < passCount; ++i)
+            pixman_image_composite32(pixman_op_t(passes[i].op), sampled_.image, passes[i].mask,
+                                     targetImage_, 0, 0, 0, 0, box.x0, box.y0 + y, box.width(), n);
     }
-    pixman_image_composite32(op, image, mask, targetImage_, srcX, srcY, 0, 0, box.x0, box.y0,
-                             box.width(), box.height());
+    return true;
 }
 
 }  // namespace eng

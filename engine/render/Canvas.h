@@ -17,6 +17,9 @@
 #include "engine/render/Image.h"
 
 namespace eng {
+namespace affine {
+struct Picture;
+}
 
 // A GL-style blend function: result = src * srcFactor + dst * dstFactor, on premultiplied data.
 // Pairs that are a Porter-Duff operator map to it exactly. SrcAlpha as a source factor counts as
@@ -37,7 +40,7 @@ inline constexpr BlendFunc BlendFunc::Additive{BlendFunc::SrcAlpha, BlendFunc::O
 inline constexpr BlendFunc BlendFunc::Copy{BlendFunc::One, BlendFunc::Zero};
 
 class Canvas {
-public:
+  public:
     Canvas() = default;  // no target: every call draws nothing
     explicit Canvas(Image& target) { setTarget(&target); }
     ~Canvas();
@@ -83,6 +86,11 @@ public:
     // copied instead of blended, a transparent one or opacity 0 skips the draw or becomes a plain
     // fill. On by default; tests turn them off to compare with the plain pixman path.
     void setShortcuts(bool on) { shortcuts_ = on; }
+    // Rotated, skewed and other non-axis-aligned draws sample their picture with the SIMD sampler
+    // of AffineSampler.h and blend with pixman's untransformed operators: the same pixels as
+    // pixman's own transformed composite, several times faster. On by default; off draws through
+    // pixman alone (the reference).
+    void setFastSampler(bool on) { fastSampler_ = on; }
 
     // Half-open pixel box [x0, x1) x [y0, y1).
     struct Box {
@@ -92,7 +100,7 @@ public:
         int height() const { return y1 - y0; }
     };
 
-private:
+  private:
     struct Geometry;
 
     // Sets transform (16.16), filter and repeat on a view where they differ from what it has.
@@ -102,6 +110,17 @@ private:
     // Clears the target to transparent where a rotated picture covers it (anti-aliased edges).
     bool clearCoverage(const Geometry& g, const Box& box);
     void clearFootprint(const Geometry& g, const Box& box);
+    // One composite with the picture as source: a pixman_op_t and its mask (null for none).
+    struct Pass {
+        int op;
+        pixman_image* mask;
+    };
+    // A rotated draw through the sampler: the footprint cleared first if asked, then each strip
+    // of it sampled into sampled_ and the passes run with that as an untransformed source. False,
+    // with nothing drawn, where the sampler does not apply (see affine::handles) or without
+    // memory; pixman draws it then.
+    bool drawSampled(const affine::Picture& picture, const int32_t matrix[6], const Geometry& g,
+                     bool clearFirst, const Pass* passes, int passCount);
     void releaseTarget();
 
     Image* target_ = nullptr;
@@ -110,6 +129,7 @@ private:
     Box clip_;    // within bounds_
     bool hasClip_ = false;
     bool shortcuts_ = true;
+    bool fastSampler_ = true;
 
     std::array<pixman_image*, 256> opacityMasks_{};
     // 1 x 1 repeating images whose pixel is rewritten before each use (pixman treats them as
@@ -131,6 +151,7 @@ private:
     static bool reserve(Scratch& s, int format, int bitsPerPixel, int w, int h);
     Scratch coverage_;
     Scratch resampled_;
+    Scratch sampled_;  // a strip of a rotated picture, sampled (as wide as the target)
 };
 
 }  // namespace eng

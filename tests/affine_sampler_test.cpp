@@ -1,0 +1,416 @@
+// The affine sampler (engine/render/AffineSampler.h) against pixman, which is the reference: its
+// spans against pixman's own transformed fetch, and whole Canvas draws with the fast sampler on
+// against the same draws with it off. Every comparison is exact (0 differing pixels) and runs once
+// for each Highway target this processor offers, the scalar one included.
+//
+// The random cases come from one seed, printed with any failure; FROSTELLA_SEED=N replays (or
+// explores) another.
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/AffineSampler.h"
+#include "engine/render/Canvas.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+uint32_t seed() {
+    const char* s = std::getenv("FROSTELLA_SEED");
+    return s ? uint32_t(std::strtoul(s, nullptr, 10)) : 20250610u;
+}
+
+std::string seedNote() {
+    return "seed " + std::to_string(seed()) +
+           " (replay with FROSTELLA_SEED=" + std::to_string(seed()) + ")";
+}
+
+std::string hex(uint32_t p) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08x", p);
+    return buf;
+}
+
+// Runs body once per Highway target that this processor supports and the sampler was built for.
+void forEachTarget(const std::function<void()>& body) {
+    for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        SCOPED_TRACE(std::string("Highway target ") + hwy::TargetName(target));
+        EXPECT_STREQ(affine::targetName(), hwy::TargetName(target));
+        body();
+    }
+    hwy::SetSupportedTargetsForTest(0);  // back to the best one
+}
+
+class Rng {
+  public:
+    explicit Rng(uint32_t seed) : gen_(seed) {}
+    int below(int n) { return int(gen_() % uint32_t(n)); }
+    float uniform(float lo, float hi) { return lo + (hi - lo) * float(gen_() % 100000) / 1e5f; }
+    uint8_t byte() { return uint8_t(gen_()); }
+    // A premultiplied pixel: a third transparent, a third opaque, the rest in between.
+    uint32_t pixel() {
+        int kind = below(3);
+        uint8_t a = kind == 0 ? 0 : kind == 1 ? 255 : byte();
+        return premultiply(byte(), byte(), byte(), a);
+    }
+
+  private:
+    std::mt19937 gen_;
+};
+
+Image randomImage(Rng& rng, int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, rng.pixel());
+    return img;
+}
+
+// Opaque, made from straight pixels so that the Canvas knows it is opaque.
+Image opaqueImage(Rng& rng, int w, int h) {
+    Image img(w, h);
+    auto* bytes = reinterpret_cast<uint8_t*>(img.mutableData());
+    for (int i = 0; i < w * h * 4; ++i) bytes[i] = i % 4 == 3 ? 255 : rng.byte();
+    img.convertFromStraightRgba();
+    return img;
+}
+
+Affine rotation(float degrees) {
+    const float r = degrees * kPi / 180;
+    return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+}
+
+// The part (w x h) centred on (x, y), scaled, skewed (x += k y), then turned.
+Affine place(float x, float y, float degrees, float sx, float sy, float skew, float w, float h) {
+    return Affine::translation(x, y) * rotation(degrees) * Affine{1, 0, skew, 1, 0, 0} *
+           Affine::scaling(sx, sy) * Affine::translation(-w / 2, -h / 2);
+}
+
+// Number of differing pixels; the first few into `where`.
+int differences(const Image& got, const Image& want, std::string* where) {
+    int n = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            if (got.pixel(x, y) == want.pixel(x, y)) continue;
+            if (++n <= 4)
+                *where += " (" + std::to_string(x) + ", " + std::to_string(y) +
+                          "): " + hex(got.pixel(x, y)) + " instead of " + hex(want.pixel(x, y));
+        }
+    }
+    return n;
+}
+
+// One draw through a Canvas with the fast sampler and one through a Canvas without it.
+struct Draw {
+    const Image* picture;
+    Rect part;
+    Affine m;
+    uint8_t opacity = 255;
+    BlendFunc blend = BlendFunc::Normal;
+    Color3B tint{};
+    bool clipped = false;
+    Rect clip;
+};
+
+struct CanvasPair {
+    Image fast, plain;
+    Canvas fastCanvas, plainCanvas;
+    CanvasPair(const Image& background, bool shortcuts)
+        : fast(background.clone()),
+          plain(background.clone()),
+          fastCanvas(fast),
+          plainCanvas(plain) {
+        plainCanvas.setFastSampler(false);
+        fastCanvas.setShortcuts(shortcuts);
+        plainCanvas.setShortcuts(shortcuts);
+    }
+    // The number of differing pixels after the draw, described in `where`.
+    int draw(const Draw& d, std::string* where) {
+        for (Canvas* c : {&fastCanvas, &plainCanvas}) {
+            if (d.clipped) {
+                c->setClip(d.clip);
+            } else {
+                c->clearClip();
+            }
+            c->drawImage(*d.picture, d.part, d.m, d.opacity, d.blend, d.tint);
+        }
+        return differences(fast, plain, where);
+    }
+};
+
+const char* blendName(BlendFunc b) {
+    return b == BlendFunc::Normal ? "normal" : b == BlendFunc::Additive ? "additive" : "copy";
+}
+
+std::string describe(const Draw& d) {
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "picture %dx%d, part (%g, %g, %g, %g), m {%g, %g, %g, %g, %g, %g}, opacity %d, "
+                  "%s, tint (%d, %d, %d)%s",
+                  d.picture->width(), d.picture->height(), d.part.minX(), d.part.minY(),
+                  d.part.size.width, d.part.size.height, d.m.a, d.m.b, d.m.c, d.m.d, d.m.tx, d.m.ty,
+                  d.opacity, blendName(d.blend), d.tint.r, d.tint.g, d.tint.b,
+                  d.clipped ? ", clipped" : "");
+    return buf;
+}
+
+}  // namespace
+
+// --- spans -------------------------------------------------------------------------------------
+
+TEST(AffineSampler, SpansAreExactlyPixmansFetch) {
+    // Pictures of every shape as rectangles of a larger atlas (whose other pixels must not bleed
+    // in), random affine matrices in 16.16 and spans of 1 to 80 pixels starting anywhere, some
+    // of them wholly outside the picture. pixman's SRC of the transformed picture is the truth.
+    SCOPED_TRACE(seedNote());
+    Rng rng(seed());
+    const Image atlas = randomImage(rng, 64, 48);
+    struct Case {
+        affine::Picture picture;
+        int32_t m[6];
+        int x, y, count;
+    };
+    std::vector<Case> cases;
+    // Up to 64 pixels wide: the SIMD targets sample rows at a time from pictures 2 vectors wide.
+    const int sizes[][2] = {{1, 1}, {1, 7}, {9, 1}, {2, 2}, {5, 3}, {17, 11}, {40, 30}, {64, 9}};
+    while (cases.size() < 600) {
+        const auto& size = sizes[rng.below(8)];
+        const int px = rng.below(64 - size[0] + 1), py = rng.below(48 - size[1] + 1);
+        Case c{{atlas.data() + py * 64 + px, 64, size[0], size[1]},
+               {},
+               rng.below(30),
+               rng.below(30),
+               1 + rng.below(80)};
+        // Destination -> picture: turned (half of them within 3 degrees of an axis, as most of
+        // the title's turned parts are), scaled 1/4 to 4 and mirrored, skewed, placed so that the
+        // spans cross the picture.
+        const double angle = rng.below(2) ? rng.uniform(0, 2 * kPi)
+                                          : rng.below(4) * kPi / 2 + rng.uniform(-0.05f, 0.05f);
+        const double sx = rng.uniform(0.25f, 4) * (rng.below(2) ? 1 : -1);
+        const double sy = rng.uniform(0.25f, 4) * (rng.below(3) ? 1 : -1);
+        const double k = rng.below(3) ? 0 : rng.uniform(-1, 1);
+        const double m[6] = {sx * std::cos(angle),
+                             sx * (k * std::cos(angle) - std::sin(angle)),
+                             rng.uniform(-60, 60),
+                             sy * std::sin(angle),
+                             sy * (k * std::sin(angle) + std::cos(angle)),
+                             rng.uniform(-60, 60)};
+        for (int i = 0; i < 6; ++i) c.m[i] = int32_t(std::lround(m[i] * 65536));
+        if (affine::handles(c.picture, c.m, c.x + c.count, c.y + 1)) cases.push_back(c);
+    }
+
+    std::vector<uint32_t> want(80), got(81);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        auto* bits = const_cast<uint32_t*>(c.picture.pixels);
+        pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, c.picture.width,
+                                                       c.picture.height, bits, 64 * 4);
+        pixman_transform_t t;
+        pixman_transform_init_identity(&t);
+        for (int j = 0; j < 3; ++j) {
+            t.matrix[0][j] = c.m[j];
+            t.matrix[1][j] = c.m[3 + j];
+        }
+        pixman_image_set_transform(src, &t);
+        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+        pixman_image_t* dst =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, c.count, 1, want.data(), c.count * 4);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, c.x, c.y, 0, 0, 0, 0, c.count,
+                                 1);
+        pixman_image_unref(dst);
+        pixman_image_unref(src);
+
+        auto expectSpan = [&](const char* what) {
+            int wrong = 0;
+            for (int j = 0; j < c.count; ++j)
+                if (got[j] != want[j] && ++wrong <= 3)
+                    ADD_FAILURE() << what << ": pixel " << j << " of " << c.count << " is "
+                                  << hex(got[j]) << ", pixman " << hex(want[j]);
+            EXPECT_EQ(got[c.count], 0x12345678u) << what << " wrote past the span";
+        };
+        got[c.count] = 0x12345678u;
+        affine::fetchSpanReference(c.picture, c.m, c.x, c.y, c.count, got.data());
+        expectSpan("reference");
+        forEachTarget([&] {
+            got.assign(got.size(), 0x12345678u);
+            affine::fetchSpan(c.picture, c.m, c.x, c.y, c.count, got.data());
+            expectSpan("fetchSpan");
+        });
+        if (HasFailure()) break;
+    }
+}
+
+TEST(AffineSampler, LeavesToPixmanWhatItDrawsAnotherWay) {
+    const Image picture(8, 8);
+    const affine::Picture p{picture.data(), 8, 8, 8};
+    constexpr int32_t kOne = 1 << 16;
+    // clang-format off
+    struct Case {
+        const char* name;
+        int32_t m[6];
+        int w, h;
+        bool handled;
+    } cases[] = {
+        {"rotated 30 degrees", {56756, -32768, 3 * kOne, 32768, 56756, kOne}, 20, 20, true},
+        {"skewed along x only", {kOne, 20000, 0, 0, kOne, 0}, 20, 20, true},
+        {"a plain scale (pixman's SIMD scaled paths)", {kOne / 3, 0, 0, 0, kOne / 2, 0}, 20, 20,
+         false},
+        {"whole-number entries (pixman samples nearest)", {0, kOne, 0, -kOne, 0, 8 * kOne}, 8, 8,
+         false},
+        {"samples beyond the 16.16 range", {56756, -32768, 20000 * kOne, 32768, 56756, 0}, 20, 20,
+         false},
+        {"a box whose far corner maps beyond it", {30000 * 2, 30000, 0, 30000, 60000, 0}, 30000, 4,
+         false},
+        {"an empty box", {56756, -32768, 0, 32768, 56756, 0}, 0, 5, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(affine::handles(p, c.m, c.w, c.h), c.handled) << c.name;
+    EXPECT_FALSE(affine::handles({picture.data(), 8, 0x7fff, 8}, cases[0].m, 20, 20))
+        << "a picture as wide as pixman's limit";
+}
+
+// --- whole draws ---------------------------------------------------------------------------------
+
+TEST(AffineSamplerCanvas, RandomDrawsGiveThePixelsOfPixman) {
+    // A few hundred draws: turns, scales and mirrors, skews, fractional offsets, opacities, tints,
+    // the three blends, clips, pictures partly off the target, atlas rectangles; each compared
+    // with the plain pixman draw over the same target.
+    SCOPED_TRACE(seedNote());
+    Rng rng(seed());
+    const Image background = randomImage(rng, 96, 72);
+    const Image mixed = randomImage(rng, 23, 17), opaque = opaqueImage(rng, 30, 20);
+    const Image tall = randomImage(rng, 1, 12), clearPicture(6, 6);
+    const Image wide = randomImage(rng, 70, 24), wideOpaque = opaqueImage(rng, 50, 40);
+    const Image* pictures[] = {&mixed, &opaque, &tall, &clearPicture, &wide, &wideOpaque};
+    const BlendFunc blends[] = {BlendFunc::Normal, BlendFunc::Additive, BlendFunc::Copy};
+    const uint8_t opacities[] = {255, 255, 200, 128, 77, 1, 0};
+
+    std::vector<Draw> draws;
+    for (int i = 0; i < 300; ++i) {
+        Draw d;
+        d.picture = pictures[rng.below(6)];
+        const int w = d.picture->width(), h = d.picture->height();
+        // Half of them a rectangle of the picture (an atlas part).
+        const int x0 = rng.below(2) ? 0 : rng.below(w), y0 = rng.below(2) ? 0 : rng.below(h);
+        d.part = Rect(float(x0), float(y0), float(w - x0), float(h - y0));
+        const float scale = rng.below(4) ? rng.uniform(0.3f, 2.5f) : rng.uniform(2.5f, 9);
+        const float sx = scale * (rng.below(4) ? 1 : -1);
+        const float sy = (rng.below(3) ? scale : rng.uniform(0.3f, 2.5f)) * (rng.below(4) ? 1 : -1);
+        // Half of them within 4 degrees of an axis.
+        const float degrees =
+            rng.below(2) ? rng.uniform(-180, 180) : float(rng.below(4) * 90) + rng.uniform(-4, 4);
+        d.m = place(rng.uniform(-20, 116), rng.uniform(-20, 92), degrees, sx, sy,
+                    rng.below(4) ? 0 : rng.uniform(-0.8f, 0.8f), d.part.size.width,
+                    d.part.size.height);
+        d.opacity = rng.below(3) ? opacities[rng.below(7)] : rng.byte();
+        d.blend = blends[rng.below(3)];
+        if (rng.below(3) == 0) d.tint = {rng.byte(), rng.byte(), rng.byte()};
+        d.clipped = rng.below(4) == 0;
+        d.clip =
+            Rect(rng.uniform(-5, 60), rng.uniform(-5, 50), rng.uniform(0, 60), rng.uniform(0, 50));
+        draws.push_back(d);
+    }
+    forEachTarget([&] {
+        for (bool shortcuts : {true, false}) {
+            SCOPED_TRACE(shortcuts ? "shortcuts on" : "shortcuts off");
+            CanvasPair pair(background, shortcuts);
+            for (size_t i = 0; i < draws.size(); ++i) {
+                std::string where;
+                const int n = pair.draw(draws[i], &where);
+                ASSERT_EQ(n, 0) << "draw " << i << ": " << describe(draws[i]) << ":" << where;
+            }
+        }
+    });
+}
+
+TEST(AffineSamplerCanvas, PictureEdgesAndCopyGiveThePixelsOfPixman) {
+    SCOPED_TRACE(seedNote());
+    Rng rng(seed());
+    const Image background = randomImage(rng, 64, 48);
+    const Image opaque = opaqueImage(rng, 12, 9), mixed = randomImage(rng, 12, 9);
+    const Image dot = randomImage(rng, 1, 1), column = randomImage(rng, 1, 9);
+    const Image row = randomImage(rng, 9, 1), clearPicture(5, 5);
+    const Image atlas = opaqueImage(rng, 24, 9);  // the draws take its middle third
+    const Image wide = randomImage(rng, 80, 20);
+    const Rect whole(0, 0, 1e6f, 1e6f), middle(8, 0, 8, 9);
+    const Color3B none{}, orange{255, 128, 0};
+    // clang-format off
+    const struct Case {
+        const char* name;
+        const Image& picture;
+        Rect part;
+        Affine m;
+        uint8_t opacity;
+        BlendFunc blend;
+        Color3B tint;
+    } cases[] = {
+        {"half off the left edge", opaque, whole, place(0, 24, 30, 2, 2, 0, 12, 9), 255,
+         BlendFunc::Normal, none},
+        {"off the top and the right", mixed, whole, place(63, 1, -50, 3, 2, 0, 12, 9), 255,
+         BlendFunc::Normal, none},
+        {"past the bottom right corner", mixed, whole, place(66, 50, 10, 2, 2, 0, 12, 9), 160,
+         BlendFunc::Additive, none},
+        {"a 1 x 1 picture turned and scaled 7", dot, whole, place(30, 20, 33, 7, 7, 0, 1, 1), 255,
+         BlendFunc::Normal, none},
+        {"a 1 x 9 picture skewed", column, whole, place(30, 20, 0, 3, 2, 0.6f, 1, 9), 200,
+         BlendFunc::Normal, none},
+        {"a 9 x 1 picture mirrored and turned", row, whole, place(30, 20, 70, -4, 3, 0, 9, 1),
+         255, BlendFunc::Additive, none},
+        {"a 2 x 2 part scaled 300, over the whole target", opaque, {3, 3, 2, 2},
+         place(32, 24, 17, 300, 300, 0, 2, 2), 255, BlendFunc::Normal, none},
+        {"scaled 1/2000: beyond the sampler's range", opaque, whole,
+         place(30, 20, 45, 0.0005f, 40, 0, 12, 9), 255, BlendFunc::Normal, none},
+        {"an atlas part: no bleeding from its neighbours", atlas, middle,
+         place(32, 24, 25, 3, 3, 0, 8, 9), 255, BlendFunc::Normal, none},
+        {"an atlas part mirrored, copied", atlas, middle, place(32, 24, -40, -3, 3, 0, 8, 9), 255,
+         BlendFunc::Copy, none},
+        {"a wide picture turned 1 degree (sampled rows at a time), across its edges", wide, whole,
+         place(32, 24, 1, 1, 1.5f, 0, 80, 20), 255, BlendFunc::Normal, none},
+        {"a wide picture turned -2 degrees, mirrored, scaled 0.6", wide, whole,
+         place(32, 24, -2, -0.6f, 0.6f, 0, 80, 20), 200, BlendFunc::Additive, none},
+        {"a wide picture turned 91 degrees", wide, whole, place(32, 24, 91, 1, 1, 0, 80, 20), 255,
+         BlendFunc::Copy, none},
+        {"copy turned", mixed, whole, place(32, 24, 30, 2.5f, 2.5f, 0, 12, 9), 255,
+         BlendFunc::Copy, none},
+        {"copy at opacity 100", mixed, whole, place(32, 24, -65, 2, 3, 0, 12, 9), 100,
+         BlendFunc::Copy, none},
+        {"copy tinted", opaque, whole, place(32, 24, 12, 2, 2, 0, 12, 9), 180, BlendFunc::Copy,
+         orange},
+        {"copy partly off the target", opaque, whole, place(2, 46, 40, 3, 3, 0, 12, 9), 255,
+         BlendFunc::Copy, none},
+        {"copy of a transparent picture", clearPicture, whole, place(32, 24, 20, 3, 3, 0, 5, 5),
+         255, BlendFunc::Copy, none},
+        {"normal tinted at opacity 200", mixed, whole, place(32, 24, 75, 2, 2, 0, 12, 9), 200,
+         BlendFunc::Normal, orange},
+        {"additive tinted", mixed, whole, place(32, 24, -20, 2, 2, 0.3f, 12, 9), 255,
+         BlendFunc::Additive, orange},
+    };
+    // clang-format on
+    const Rect clips[] = {{0, 0, 64, 48}, {10.5f, 7.25f, 33, 20}, {0, 30, 64, 1}};
+    forEachTarget([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (const Rect& clip : clips) {
+                CanvasPair pair(background, true);
+                std::string where;
+                Draw d{&c.picture, c.part, c.m, c.opacity, c.blend, c.tint, true, clip};
+                EXPECT_EQ(pair.draw(d, &where), 0)
+                    << "clip (" << clip.minX() << ", " << clip.minY() << ", " << clip.size.width
+                    << ", " << clip.size.height << "):" << where;
+            }
+        }
+    });
+}
