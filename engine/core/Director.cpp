@@ -121,6 +121,14 @@ void Director::handleTouch(Event::Type type, Touch* touch) {
     EventDispatcher::get().dispatchTouch(type, touch);
 }
 
+bool Director::handleKey(KeyCode key) {
+    for (size_t i = overlays_.size(); i-- > 0;) {
+        if (i >= overlays_.size()) continue;
+        if (overlays_[i]->handleKey(key)) return true;
+    }
+    return false;
+}
+
 void Director::reset() {
     pending_ = nullptr;
     if (running_ && running_->isRunning()) running_->onExit();

@@ -26,6 +26,8 @@ class Overlay {
     virtual void draw(Canvas& canvas) = 0;  // canvas pixels are design points, y down
     // True when the overlay takes the touch (the game does not see it).
     virtual bool handleTouch(Event::Type type, Vec2 glPoint) { return false; }
+    // True when the overlay takes the key.
+    virtual bool handleKey(KeyCode key) { return false; }
 };
 
 class Director {
@@ -77,6 +79,9 @@ class Director {
     void removeOverlay(Overlay* overlay);
     // Called by the view for every touch: overlays first, then the event dispatcher.
     void handleTouch(Event::Type type, Touch* touch);
+    // Called by the platform for a key the game may act on: the overlays, topmost first. False
+    // when none took it.
+    bool handleKey(KeyCode key);
 
     // The last drawn frame, one pixel per design point, premultiplied (empty before the first).
     const Image& frame() const;

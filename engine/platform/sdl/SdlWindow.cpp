@@ -154,6 +154,10 @@ void SdlWindow::handleEvents(bool& quit) {
             case SDL_QUIT:
                 quit = true;
                 break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                    Director::get().handleKey(KeyCode::Escape);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                     e.window.event == SDL_WINDOWEVENT_HIDDEN) {
@@ -226,7 +230,8 @@ void SdlWindow::runLoop() {
     double paused = 0;  // wall time with no game running (minimised or stopped)
     while (true) {
         handleEvents(quit);
-        if (quit) break;  // closing the window ends the game before another frame
+        // Closing the window ends the game before another frame.
+        if (quit || closeRequested_) break;
         Director& d = Director::get();
         if (minimized_ || !d.isAnimating()) {
             const double t = now();

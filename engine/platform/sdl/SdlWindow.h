@@ -38,6 +38,8 @@ class SdlWindow : public Platform {
     // the application's background and foreground, close as quit = true. One pass of runLoop.
     void handleEvents(bool& quit);
     bool isMinimized() const { return minimized_; }
+    // Ends runLoop before its next frame, as closing the window does.
+    void close() { closeRequested_ = true; }
 
   private:
     Vec2 windowToFrame(float x, float y) const;
@@ -54,6 +56,7 @@ class SdlWindow : public Platform {
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // SDL_FingerID of the finger that is the touch while fingerDown_
     bool minimized_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace eng
