@@ -43,12 +43,13 @@ void SavedSign::draw(eng::Canvas& c) {
     const uint64_t left = kFrames - (eng::Director::get().getTotalFrames() - shownAt_);
     const float a = std::min(1.0f, static_cast<float>(left) / kFadeFrames);
     const float w = eng::Director::get().getWinSize().width;
-    const eng::Rect band{40, 150, w - 80, 150};
+    // Right of the settings overlay's column, whose buttons stay in sight.
+    const eng::Rect band{120, 150, w - 140, 150};
     c.fillRect(band, ok_ ? eng::Color4F{0.16f, 0.55f, 0.32f, 0.92f * a}
                          : eng::Color4F{0.70f, 0.18f, 0.18f, 0.92f * a});
     c.fillRect({band.minX(), band.minY(), band.size.width, 6}, {1, 1, 1, 0.8f * a});
     const eng::Color4F white{1, 1, 1, a};
-    eng::text::drawCentred(c, line1_, {band.minX(), band.minY() + 12, band.size.width, 80}, 8,
+    eng::text::drawCentred(c, line1_, {band.minX(), band.minY() + 12, band.size.width, 80}, 7,
                            white);
     eng::text::drawCentred(c, line2_, {band.minX(), band.minY() + 92, band.size.width, 44}, 4,
                            white);
