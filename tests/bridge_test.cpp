@@ -31,7 +31,7 @@ namespace {
 
 // An ad network that only records what the game asks of it.
 class FakeNetwork : public plugin::AdNetwork {
-  public:
+public:
     std::vector<std::string>& calls;
     bool available = false;
     int height = 0;

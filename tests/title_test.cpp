@@ -1,8 +1,6 @@
 // The title screen, driven through real touches on the launched game: input off until the first
 // idle tick, the idle animations, the board's 3 s guard, the speaker, the rating star and the
 // choice of a girl.
-#include "screens/Title.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,6 +19,7 @@
 #include "plugins/desktop/DesktopRating.h"
 #include "screens/Hub.h"
 #include "screens/SettingsOverlay.h"
+#include "screens/Title.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
