@@ -424,6 +424,14 @@ TEST(Gallery, ShowsTheLooksNewestFirstOpensOneAndGoesBack) {
     EXPECT_LE(gallery.cell(6).maxY(), 1024);
     engine.tap(384, 1000);  // the header: nothing
     EXPECT_EQ(gallery.opened(), -1);
+    const float scrolled = gallery.scroll();
+    // The wheel, within the grid's length (78 points here, less than a wheel line): away from the
+    // user back to the top, toward the user down to the end again.
+    ASSERT_LT(scrolled, bridge::Gallery::kWheelStep);
+    eng::Director::get().handleWheel({384, 512}, {0, 1});
+    EXPECT_EQ(gallery.scroll(), 0);
+    eng::Director::get().handleWheel({384, 512}, {0, -1});
+    EXPECT_FLOAT_EQ(gallery.scroll(), scrolled);
 
     eng::Director::get().handleKey(eng::KeyCode::Escape);
     EXPECT_TRUE(closed);

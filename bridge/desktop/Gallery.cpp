@@ -156,6 +156,11 @@ bool Gallery::handleTouch(eng::Event::Type type, eng::Vec2 gl) {
     return true;
 }
 
+bool Gallery::handleWheel(eng::Vec2, eng::Vec2 lines) {
+    if (opened_ < 0) scrollBy(-lines.y * kWheelStep);
+    return true;
+}
+
 bool Gallery::handleKey(eng::KeyCode key) {
     if (key != eng::KeyCode::Escape) return false;
     if (opened_ >= 0)

@@ -19,6 +19,7 @@ class Gallery : public eng::Overlay {
     static constexpr int kColumns = 3;
     static constexpr float kHeader = 110;        // design points above the grid
     static constexpr float kDragThreshold = 10;  // design points before a press scrolls
+    static constexpr float kWheelStep = 80;      // design points a wheel line scrolls
 
     // Reads the folder now: every readable "*.png" in it that is not a dot file (a share being
     // written); a picture that cannot be read is left out (the loader logs it).
@@ -39,6 +40,7 @@ class Gallery : public eng::Overlay {
     void draw(eng::Canvas& canvas) override;
     bool handleTouch(eng::Event::Type type, eng::Vec2 glPoint) override;
     bool handleKey(eng::KeyCode key) override;
+    bool handleWheel(eng::Vec2 glPoint, eng::Vec2 lines) override;
 
   private:
     struct Look {
