@@ -382,12 +382,17 @@ TEST(Rating, ForcedPromptWaitsBehindTheGateAndItsButtonsClose) {
         EXPECT_FALSE(p->isShowing());
     }
     EXPECT_EQ(gameTouches, 3);
+    // Escape closes the gate, as a tap outside does.
+    plugin::Rating::show(true);
+    EXPECT_TRUE(eng::Director::get().handleKey(eng::KeyCode::Escape));
+    EXPECT_FALSE(gate.isShowing());
+    EXPECT_FALSE(p->isShowing());
 
     plugin::Social::init();
     std::vector<std::string> ops;
     for (auto& e : engine.journal("rating")) ops.push_back(e["op"]);
     EXPECT_EQ(ops, (std::vector<std::string>{"init", "show", "show", "rate", "show", "notNow",
-                                             "show", "notNow"}));
+                                             "show", "notNow", "show"}));
     EXPECT_EQ(engine.journal("rating")[2]["force"], true);
     EXPECT_EQ(engine.journal("social").size(), 1u);
     plugin::Rating::use(nullptr);

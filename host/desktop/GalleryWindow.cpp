@@ -12,7 +12,8 @@ namespace host {
 
 int runGallery(const std::string& looksDir, const std::string& iconFile) {
     const eng::Size design = GameApplication::kDesignSize;
-    eng::SdlWindow window({}, design, std::string(GameApplication::kTitle) + ": saved looks");
+    const std::string title = std::string(GameApplication::kTitle) + ": saved looks";
+    eng::SdlWindow window({}, design, title);
     window.setIdentity(FROSTELLA_APP_ID, iconFile);
     std::string error;
     if (!window.open(error)) {
@@ -21,7 +22,7 @@ int runGallery(const std::string& looksDir, const std::string& iconFile) {
     }
     eng::Director& d = eng::Director::get();
     d.setPlatform(&window);
-    d.setView(eng::View::create(GameApplication::kTitle));
+    d.setView(eng::View::create(title));  // the view's name is the window's title
     d.getView()->setDesignResolutionSize(design.width, design.height,
                                          eng::ResolutionPolicy::ExactFit);
     bridge::Gallery gallery(looksDir);

@@ -31,6 +31,12 @@ bool ModalPanel::handleTouch(eng::Event::Type type, eng::Vec2 gl) {
     return true;
 }
 
+bool ModalPanel::handleKey(eng::KeyCode key) {
+    if (key != eng::KeyCode::Escape || !showing_) return false;
+    close();
+    return true;
+}
+
 void ModalPanel::drawBackdrop(eng::Canvas& c, const eng::Rect& card) {
     const eng::Size d = eng::Director::get().getWinSize();
     c.fillRect({0, 0, d.width, d.height}, {0.02f, 0.04f, 0.12f, 0.72f});

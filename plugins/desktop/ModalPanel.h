@@ -1,6 +1,7 @@
 // What the desktop's gate and rating dialog share: a panel drawn over the game (a director
 // overlay) that takes every touch beginning while it is up and acts on where it ends. The rest
-// of a touch that began before it came up (the tap that asked for it) stays the game's.
+// of a touch that began before it came up (the tap that asked for it) stays the game's. Escape
+// closes it, as a tap outside does.
 // Coordinates here are design points with y down, as the overlay's canvas has them.
 #pragma once
 
@@ -28,6 +29,7 @@ class ModalPanel : public eng::Overlay {
 
   private:
     bool handleTouch(eng::Event::Type type, eng::Vec2 glPoint) final;
+    bool handleKey(eng::KeyCode key) final;
     bool showing_ = false;
     bool owns_ = false;  // the current touch began on the panel
 };
