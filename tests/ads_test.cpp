@@ -382,8 +382,9 @@ TEST(Rating, ForcedPromptWaitsBehindTheGateAndItsButtonsClose) {
         EXPECT_FALSE(p->isShowing());
     }
     EXPECT_EQ(gameTouches, 3);
-    // Escape closes the gate, as a tap outside does.
+    // The gate holds the wheel too; Escape closes it, as a tap outside does.
     plugin::Rating::show(true);
+    EXPECT_TRUE(eng::Director::get().handleWheel({384, 512}, {0, -1}));
     EXPECT_TRUE(eng::Director::get().handleKey(eng::KeyCode::Escape));
     EXPECT_FALSE(gate.isShowing());
     EXPECT_FALSE(p->isShowing());

@@ -30,6 +30,8 @@ class ModalPanel : public eng::Overlay {
   private:
     bool handleTouch(eng::Event::Type type, eng::Vec2 glPoint) final;
     bool handleKey(eng::KeyCode key) final;
+    // The game under it does not scroll either.
+    bool handleWheel(eng::Vec2, eng::Vec2) final { return showing_; }
     bool showing_ = false;
     bool owns_ = false;  // the current touch began on the panel
 };
