@@ -152,6 +152,10 @@ TEST(Window, A16By9WindowLetterboxesAndATapOnABarTouchesNothing) {
     w.resize(600, 1200);
     EXPECT_EQ(w.window->frameSize(), eng::Size(600, 800));
     EXPECT_EQ(w.window->frameArea().y, 200);
+    // Shown again at the new size at once, without waiting for a frame of the game.
+    EXPECT_EQ(w.pixelAt(300, 100), bar);
+    EXPECT_EQ(w.pixelAt(300, 1100), bar);
+    EXPECT_EQ(w.pixelAt(300, 600), 0u);
     w.resize(60, 40);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w.window->sdlWindow(), &ww, &wh);

@@ -243,6 +243,11 @@ void SdlWindow::handleEvents(bool& quit) {
                     if (minimized_ && Application::getInstance())
                         Application::getInstance()->applicationWillEnterForeground();
                     minimized_ = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    // The frame moved within the window, or the window was uncovered: shown
+                    // again at once, bars and all, even while the game draws no new frame.
+                    present(Director::get().frame());
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
