@@ -118,7 +118,7 @@ void Gallery::draw(eng::Canvas& c) {
     eng::text::drawCentred(c, "SAVED LOOKS", {0, 16, d.width, 48}, 6, kWhite);
     eng::text::drawCentred(c,
                            looks_.empty() ? "NONE YET: SHARE A LOOK IN THE GAME"
-                                          : "CLICK ONE TO SEE IT LARGE. ESC: BACK",
+                                          : "CLICK ONE TO SEE IT LARGE. ESC: CLOSE",
                            {0, 70, d.width, 28}, 3, kPale);
 }
 
