@@ -548,7 +548,12 @@ TEST(DesktopAds, ReplacingTheListenerDeletesTheOldOneEvenFromInsideAnEvent) {
     EXPECT_EQ(deleted, 2);
 }
 
-TEST(Rating, ForcedPromptShowsOverTheGameAndATapClosesIt) {
+namespace {
+// A rect in the overlay's design points (y down) tapped through the view.
+void tapIn(test::TestEngine& engine, const eng::Rect& r) { engine.tap(r.midX(), 1024 - r.midY()); }
+}  // namespace
+
+TEST(Rating, ForcedPromptWaitsBehindTheGateAndItsButtonsClose) {
     test::TestEngine engine;
     auto prompt = std::make_unique<plugin::DesktopRatingPrompt>();
     auto* p = prompt.get();
@@ -562,34 +567,59 @@ TEST(Rating, ForcedPromptShowsOverTheGameAndATapClosesIt) {
     eng::EventDispatcher::get().addEventListenerWithSceneGraphPriority(l, layer);
     eng::Director::get().runWithScene(scene);
     engine.frames(1);
+    const plugin::GrownUpGate& gate = p->gate();
+    auto passGate = [&] { tapIn(engine, plugin::GrownUpGate::button(gate.rightButton())); };
 
     plugin::Rating::init();
     plugin::Rating::show(false);  // the desktop never meets an unforced prompt's conditions
-    EXPECT_FALSE(p->isShowing());
+    EXPECT_FALSE(gate.isShowing());
     plugin::Rating::show(true);
+    EXPECT_TRUE(gate.isShowing());
+    EXPECT_FALSE(p->isShowing());
+    // The card around the buttons holds the gate; the answers are three different numbers.
+    tapIn(engine, {100, 300, 10, 10});
+    EXPECT_TRUE(gate.isShowing());
+    EXPECT_NE(gate.answer(0), gate.answer(1));
+    EXPECT_NE(gate.answer(1), gate.answer(2));
+    EXPECT_NE(gate.answer(0), gate.answer(2));
+    passGate();
+    EXPECT_FALSE(gate.isShowing());
+    ASSERT_TRUE(p->isShowing());
+    tapIn(engine, {300, 300, 10, 10});  // the card, off both buttons: stays up
     EXPECT_TRUE(p->isShowing());
-    engine.tap(100, 100);
+    tapIn(engine, plugin::DesktopRatingPrompt::rateButton());
     EXPECT_FALSE(p->isShowing());
     EXPECT_EQ(gameTouches, 0);
     engine.tap(100, 100);
     EXPECT_EQ(gameTouches, 1);
 
     // Asked for while a touch is down (the title's star acts on touch began): lifting that
-    // finger is the game's and leaves the prompt up; the next tap closes it.
-    engine.down(100, 100);
+    // finger is the game's and leaves the gate up; "not now" and a tap outside close the dialog.
+    for (const eng::Rect& close :
+         {plugin::DesktopRatingPrompt::notNowButton(), eng::Rect{10, 10, 10, 10}}) {
+        engine.down(100, 100);
+        plugin::Rating::show(true);
+        engine.up(100, 100);
+        EXPECT_TRUE(gate.isShowing());
+        passGate();
+        EXPECT_TRUE(p->isShowing());
+        tapIn(engine, close);
+        EXPECT_FALSE(p->isShowing());
+    }
+    EXPECT_EQ(gameTouches, 3);
+    // The gate holds the wheel too; Escape closes it, as a tap outside does.
     plugin::Rating::show(true);
-    engine.up(100, 100);
-    EXPECT_TRUE(p->isShowing());
-    engine.tap(100, 100);
+    EXPECT_TRUE(eng::Director::get().handleWheel({384, 512}, {0, -1}));
+    EXPECT_TRUE(eng::Director::get().handleKey(eng::KeyCode::Escape));
+    EXPECT_FALSE(gate.isShowing());
     EXPECT_FALSE(p->isShowing());
-    EXPECT_EQ(gameTouches, 2);
 
     plugin::Social::init();
-    auto r = engine.journal("rating");
-    ASSERT_EQ(r.size(), 4u);
-    EXPECT_EQ(r[0]["op"], "init");
-    EXPECT_EQ(r[2]["op"], "show");
-    EXPECT_EQ(r[2]["force"], true);
+    std::vector<std::string> ops;
+    for (auto& e : engine.journal("rating")) ops.push_back(e["op"]);
+    EXPECT_EQ(ops, (std::vector<std::string>{"init", "show", "show", "rate", "show", "notNow",
+                                             "show", "notNow", "show"}));
+    EXPECT_EQ(engine.journal("rating")[2]["force"], true);
     EXPECT_EQ(engine.journal("social").size(), 1u);
     plugin::Rating::use(nullptr);
 }

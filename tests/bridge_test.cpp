@@ -2,7 +2,10 @@
 // rule, and the desktop host's share method (bare names only, never overwriting, XDG folder).
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -13,7 +16,11 @@
 #include "bridge/HostCalls.h"
 #include "bridge/IMListener.h"
 #include "bridge/desktop/DesktopHost.h"
+#include "bridge/desktop/Gallery.h"
 #include "engine/base/FileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Png.h"
 #include "plugins/Ads.h"
 #include "state/GameState.h"
 #include "support/TestEngine.h"
@@ -192,32 +199,97 @@ std::time_t fixedTime() {
 
 }  // namespace
 
-TEST(DesktopHost, ShareCopiesTheScreenshotUnderNewNamesAndNeverOverwrites) {
-    test::TestEngine engine;
+namespace {
+
+// Every name in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(DesktopHost, ShareSavesTheScreenshotUnderNewNamesNeverOverwritesAndShowsASign) {
+    test::TestEngine engine({768, 1024}, true);
     fs::path pictures = fs::path(engine.dataDir()) / "Pictures" / "deep";  // made when missing
+    fs::path looks = pictures / "Frostella";
     std::ofstream(eng::FileUtils::get().writablePath("ScreenShot.png"), std::ios::binary) << "PNG1";
-    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>(pictures.string(), fixedTime));
+    auto made = std::make_unique<bridge::DesktopHost>(pictures.string(), fixedTime);
+    bridge::DesktopHost* host = made.get();
+    bridge::setHostCalls(std::move(made));
+    engine.frames(1);
+    const uint32_t before = eng::Director::get().frame().pixel(384, 160);
 
     EXPECT_EQ(bridge::shareScreenShot(), bridge::HostCallResult::Called);
-    EXPECT_EQ(slurp(pictures / "Frostella-20241224-183005.png"), "PNG1");
+    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005.png"), "PNG1");
+    EXPECT_EQ(host->lastShared(), (looks / "Frostella-20241224-183005.png").string());
+
+    // The sign is drawn over the game for 2 s of game time, then gone.
+    engine.frames(1);
+    EXPECT_TRUE(host->sign().isShowing());
+    EXPECT_EQ(host->sign().text(), "PICTURE SAVED");
+    EXPECT_NE(eng::Director::get().frame().pixel(384, 160), before);
+    engine.frames(bridge::SavedSign::kFrames);
+    EXPECT_FALSE(host->sign().isShowing());
+    engine.frames(1);
+    EXPECT_EQ(eng::Director::get().frame().pixel(384, 160), before);
 
     // Same second again, and a file of the user's already holding the next name.
-    std::ofstream(pictures / "Frostella-20241224-183005-2.png") << "mine";
+    std::ofstream(looks / "Frostella-20241224-183005-2.png") << "mine";
     std::ofstream(eng::FileUtils::get().writablePath("ScreenShot.png"), std::ios::binary) << "PNG2";
     EXPECT_EQ(bridge::shareScreenShot(), bridge::HostCallResult::Called);
-    EXPECT_EQ(slurp(pictures / "Frostella-20241224-183005.png"), "PNG1");
-    EXPECT_EQ(slurp(pictures / "Frostella-20241224-183005-2.png"), "mine");
-    EXPECT_EQ(slurp(pictures / "Frostella-20241224-183005-3.png"), "PNG2");
+    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005.png"), "PNG1");
+    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005-2.png"), "mine");
+    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005-3.png"), "PNG2");
+    // Nothing else: no temporary file stays behind.
+    EXPECT_EQ(namesIn(looks), (std::vector<std::string>{"Frostella-20241224-183005-2.png",
+                                                        "Frostella-20241224-183005-3.png",
+                                                        "Frostella-20241224-183005.png"}));
+    EXPECT_EQ(fs::status(looks / "Frostella-20241224-183005-3.png").permissions() &
+                  fs::perms::others_read,
+              fs::perms::others_read);
 
-    auto host = engine.journal("host");
-    ASSERT_EQ(host.size(), 2u);
-    EXPECT_EQ(host[0]["op"], "call");
-    EXPECT_EQ(host[0]["class"], bridge::kHostActivityClass);
-    EXPECT_EQ(host[0]["method"], "ShareImageAndroidJNI");
-    EXPECT_EQ(host[0]["signature"], "(Ljava/lang/String;)V");
-    EXPECT_EQ(host[0]["arg"], "ScreenShot.png");
-    EXPECT_EQ(host[0]["result"], "called");
+    auto calls = engine.journal("host");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0]["op"], "call");
+    EXPECT_EQ(calls[0]["class"], bridge::kHostActivityClass);
+    EXPECT_EQ(calls[0]["method"], "ShareImageAndroidJNI");
+    EXPECT_EQ(calls[0]["signature"], "(Ljava/lang/String;)V");
+    EXPECT_EQ(calls[0]["arg"], "ScreenShot.png");
+    EXPECT_EQ(calls[0]["result"], "called");
     bridge::setHostCalls(nullptr);
+}
+
+// A looks folder that cannot be made, or that takes no file, keeps nothing and says so.
+TEST(DesktopHost, AShareThatCannotBeSavedLeavesNothingAndSaysSo) {
+    test::TestEngine engine;
+    std::ofstream(eng::FileUtils::get().writablePath("ScreenShot.png"), std::ios::binary) << "PNG";
+    fs::path blocked = fs::path(engine.dataDir()) / "blocked";
+    fs::create_directories(blocked);
+    std::ofstream(blocked / "Frostella") << "a file where the folder would be";
+    bridge::DesktopHost host(blocked.string(), fixedTime);
+    auto share = [&] {
+        return host.callStatic(bridge::kHostActivityClass, bridge::kShareMethod,
+                               bridge::kShareSignature, "ScreenShot.png");
+    };
+    EXPECT_EQ(share(), bridge::HostCallResult::Failed);
+    EXPECT_TRUE(host.sign().isShowing());
+    EXPECT_EQ(host.sign().text(), "NOT SAVED");
+    EXPECT_EQ(namesIn(blocked), std::vector<std::string>{"Frostella"});
+
+    if (geteuid() == 0) return;  // root writes into a read-only folder
+    fs::path readOnly = fs::path(engine.dataDir()) / "ro";
+    fs::create_directories(readOnly / "Frostella");
+    fs::permissions(readOnly / "Frostella", fs::perms::owner_read | fs::perms::owner_exec);
+    bridge::DesktopHost roHost(readOnly.string(), fixedTime);
+    EXPECT_EQ(roHost.callStatic(bridge::kHostActivityClass, bridge::kShareMethod,
+                                bridge::kShareSignature, "ScreenShot.png"),
+              bridge::HostCallResult::Failed);
+    EXPECT_TRUE(namesIn(readOnly / "Frostella").empty());
+    fs::permissions(readOnly / "Frostella", fs::perms::owner_all);
 }
 
 TEST(DesktopHost, RefusesAnythingButABareNameAndUnknownMethods) {
@@ -273,6 +345,22 @@ TEST(DesktopHost, PicturesFolderFollowsXdg) {
     setenv("XDG_PICTURES_DIR", "relative/pics", 1);  // not a usable path: ignored
     EXPECT_EQ(host.picturesDir(), home + "/Bilder");
 
+    // A share lands in the folder the environment names, under a fresh name each time.
+    {
+        test::TestEngine engine;
+        std::ofstream(eng::FileUtils::get().writablePath("ScreenShot.png")) << "PNG";
+        setenv("XDG_PICTURES_DIR", (home + "/Pics").c_str(), 1);
+        bridge::DesktopHost shared({}, fixedTime);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(shared.callStatic(bridge::kHostActivityClass, bridge::kShareMethod,
+                                        bridge::kShareSignature, "ScreenShot.png"),
+                      bridge::HostCallResult::Called);
+        EXPECT_EQ(shared.looksDir(), home + "/Pics/Frostella");
+        EXPECT_EQ(namesIn(home + "/Pics/Frostella"),
+                  (std::vector<std::string>{"Frostella-20241224-183005-2.png",
+                                            "Frostella-20241224-183005.png"}));
+    }
+
     auto restore = [](const char* n, const std::optional<std::string>& v) {
         if (v)
             setenv(n, v->c_str(), 1);
@@ -283,4 +371,69 @@ TEST(DesktopHost, PicturesFolderFollowsXdg) {
     restore("XDG_PICTURES_DIR", oldPics);
     restore("XDG_CONFIG_HOME", oldConf);
     fs::remove_all(home);
+}
+
+// The saved looks as the gallery shows them: newest first, unreadable pictures and temporary
+// files left out; a click opens one large, a click or Escape goes back, Escape on the grid
+// closes; a drag scrolls a long grid.
+TEST(Gallery, ShowsTheLooksNewestFirstOpensOneAndGoesBack) {
+    test::TestEngine engine({768, 1024}, true);
+    fs::path dir = fs::path(engine.dataDir()) / "looks";
+    fs::create_directories(dir);
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 7; ++i) {
+        eng::Image look(30, 40);
+        look.fill(eng::makePixel(255, static_cast<uint8_t>(30 * i), 0, 0));
+        fs::path p = dir / ("Frostella-2024122" + std::to_string(i) + ".png");
+        ASSERT_TRUE(eng::savePng(look, p.string()));
+        fs::last_write_time(p, now - std::chrono::hours(10 - i));
+    }
+    std::ofstream(dir / "broken.png") << "not a picture";
+    ASSERT_TRUE(eng::savePng(eng::Image(4, 4), (dir / ".Frostella-tmp.png").string()));
+
+    bridge::Gallery gallery(dir.string());
+    ASSERT_EQ(gallery.size(), 7u);
+    EXPECT_EQ(fs::path(gallery.file(0)).filename(), "Frostella-20241226.png");
+    EXPECT_EQ(fs::path(gallery.file(6)).filename(), "Frostella-20241220.png");
+    bool closed = false;
+    gallery.onClose = [&] { closed = true; };
+    eng::Director::get().addOverlay(&gallery);
+
+    auto tapCell = [&](size_t i) {
+        eng::Rect r = gallery.cell(i);
+        engine.tap(r.midX(), 1024 - r.midY());
+    };
+    tapCell(1);
+    EXPECT_EQ(gallery.opened(), 1);
+    engine.frames(1);
+    EXPECT_EQ(eng::Director::get().frame().pixel(384, 512), eng::makePixel(255, 150, 0, 0));
+    engine.tap(384, 512);  // a click on the large one goes back
+    EXPECT_EQ(gallery.opened(), -1);
+    tapCell(0);
+    EXPECT_TRUE(eng::Director::get().handleKey(eng::KeyCode::Escape));
+    EXPECT_EQ(gallery.opened(), -1);
+    EXPECT_FALSE(closed);
+
+    // Three rows of three: the last row reaches below the window; a drag up brings it in and
+    // opens nothing.
+    engine.down(384, 300);
+    engine.move(384, 600);
+    engine.up(384, 600);
+    EXPECT_EQ(gallery.opened(), -1);
+    EXPECT_GT(gallery.scroll(), 0);
+    EXPECT_LE(gallery.cell(6).maxY(), 1024);
+    engine.tap(384, 1000);  // the header: nothing
+    EXPECT_EQ(gallery.opened(), -1);
+    const float scrolled = gallery.scroll();
+    // The wheel, within the grid's length (78 points here, less than a wheel line): away from the
+    // user back to the top, toward the user down to the end again.
+    ASSERT_LT(scrolled, bridge::Gallery::kWheelStep);
+    eng::Director::get().handleWheel({384, 512}, {0, 1});
+    EXPECT_EQ(gallery.scroll(), 0);
+    eng::Director::get().handleWheel({384, 512}, {0, -1});
+    EXPECT_FLOAT_EQ(gallery.scroll(), scrolled);
+
+    eng::Director::get().handleKey(eng::KeyCode::Escape);
+    EXPECT_TRUE(closed);
+    eng::Director::get().removeOverlay(&gallery);
 }

@@ -356,7 +356,8 @@ TEST(Runner, DeepStoreIsSetAsideAndTheHubComesUp) {
 }
 
 TEST(Runner, BadCommandLineExitsTwo) {
-    for (const char* args : {"--frame 12", "--seed -3", "--bogus", "--frame 0x100"}) {
+    for (const char* args :
+         {"--frame 12", "--seed -3", "--bogus", "--frame 0x100", "--gallery", "--pictures-dir"}) {
         std::string cmd =
             std::string(FROSTELLA_BINARY) + " --headless " + args + " >/dev/null 2>&1";
         int rc = std::system(cmd.c_str());
@@ -490,8 +491,9 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     std::string cmd = std::string(FROSTELLA_BINARY) + " --help >" + dir + "/out.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string usage = slurp(dir + "/out.txt");
-    for (const char* option : {"--headless", "--no-render", "--script", "--seed", "--frame",
-                               "--data-dir", "--content", "--journal", "--version", "--help"})
+    for (const char* option :
+         {"--headless", "--no-render", "--script", "--seed", "--frame", "--data-dir", "--content",
+          "--journal", "--pictures-dir", "--gallery", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -538,4 +540,64 @@ TEST(Runner, JournalLinesCarryExactlyTheirFields) {
          {"audio/music", "audio/musicVolume", "audio/effect", "audio/effectsVolume", "store/set",
           "store/flush", "scene/run", "scene/replace", "input/dispatcher", "log"})
         EXPECT_TRUE(seen.count(key)) << key;
+}
+
+// A scripted share (the spa's settings overlay, its share button) saves the look in the data
+// directory's pictures folder, or in --pictures-dir: never in the user's pictures folder, even
+// with one named in the environment. HOME is a scratch directory here, so anything the run
+// writes outside its data directory would show under it.
+TEST(Runner, HeadlessShareNeverTouchesTheUsersPicturesFolder) {
+    namespace fs = std::filesystem;
+    std::string home = test::makeTempDir("frostella-home");
+    std::ofstream(home + "/s.txt") << "wait 4\ntap 386 300\nwait 3\ntap 207 710\nwait 3\n"
+                                      "tap 51 968\nwait 2\ntap 51 686\nwait 1.5\n";
+    auto run = [&](const std::string& extra) {
+        std::string cmd = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + home +
+                          " XDG_PICTURES_DIR=" + home + "/Pictures " + FROSTELLA_BINARY +
+                          " --no-render " + extra + " --script " + home + "/s.txt >/dev/null 2>&1";
+        return std::system(cmd.c_str());
+    };
+    auto looks = [](const std::string& dir) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir + "/Frostella", ec))
+            names.push_back(e.path().filename());
+        return names;
+    };
+    ASSERT_EQ(run(""), 0);
+    const std::string data = home + "/.local/share/frostella";
+    ASSERT_EQ(looks(data + "/Pictures").size(), 1u);
+    EXPECT_EQ(looks(data + "/Pictures")[0].rfind("Frostella-", 0), 0u);
+    std::vector<std::string> outside;
+    for (const auto& e : fs::recursive_directory_iterator(home)) {
+        const std::string p = e.path().string();
+        if (p != home + "/s.txt" && p != home + "/.local" && p != home + "/.local/share" &&
+            p.rfind(data, 0) != 0)
+            outside.push_back(p);
+    }
+    EXPECT_TRUE(outside.empty()) << outside.front();
+
+    ASSERT_EQ(run("--pictures-dir " + home + "/chosen"), 0);
+    EXPECT_EQ(looks(home + "/chosen").size(), 1u);
+    EXPECT_EQ(looks(data + "/Pictures").size(), 1u);
+    EXPECT_FALSE(fs::exists(home + "/Pictures"));
+    fs::remove_all(home);
+}
+
+// The gallery is a window: without a display it says so in one line and exits 1.
+TEST(Runner, GalleryWithoutADisplayExitsOne) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                      std::string(FROSTELLA_BINARY) + " --gallery --pictures-dir " + dir + " >" +
+                      dir + "/out.txt 2>" + dir + "/err.txt";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    // Our one line (libraries below SDL may add their own).
+    std::istringstream err(slurp(dir + "/err.txt"));
+    std::vector<std::string> ours;
+    for (std::string line; std::getline(err, line);)
+        if (line.rfind("frostella:", 0) == 0) ours.push_back(line);
+    ASSERT_EQ(ours.size(), 1u);
+    EXPECT_EQ(ours[0].rfind("frostella: the gallery needs a display", 0), 0u) << ours[0];
+    std::filesystem::remove_all(dir);
 }

@@ -18,6 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
+#include "plugins/desktop/DesktopRating.h"
 #include "screens/Hub.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
@@ -245,4 +246,41 @@ TEST(Title, TheGirlsBoxesNeverMeetOnAnyFrameOfAnyIdleTickRow) {
             for (int i = 1; i <= 3; ++i) t->girls[i]->update(1 / 60.0f);
         }
     }
+}
+
+// The star asks for the rating, but the grown-up gate comes first: a wrong answer or a tap
+// outside its card closes it with no prompt, and the game goes on; the right answer brings the
+// prompt. The same seed asks the same sum.
+TEST(Title, TheStarsGateBlocksTheRatingPromptUnlessAnsweredRight) {
+    enum Answer { Wrong, Outside, Right };
+    std::vector<int> sums;
+    for (Answer answer : {Wrong, Outside, Right, Right}) {
+        SCOPED_TRACE(answer);
+        Game g;
+        g.engine.seconds(kSettled);
+        auto& prompt = dynamic_cast<plugin::DesktopRatingPrompt&>(plugin::Rating::prompt());
+        const plugin::GrownUpGate& gate = prompt.gate();
+        main_screen* t = g.title();
+        const eng::Vec2 star = centre(worldBox(t->rateButton));
+        const int chosen = which_character;
+        g.engine.tap(star.x, star.y);
+        ASSERT_TRUE(gate.isShowing());
+        sums.push_back(gate.left() * 100 + gate.right());
+        eng::Rect target = answer == Outside ? eng::Rect{20, 900, 40, 40}
+                           : answer == Right
+                               ? plugin::GrownUpGate::button(gate.rightButton())
+                               : plugin::GrownUpGate::button((gate.rightButton() + 1) % 3);
+        g.engine.tap(target.midX(), 1024 - target.midY());
+        EXPECT_FALSE(gate.isShowing());
+        EXPECT_EQ(prompt.isShowing(), answer == Right);
+        EXPECT_EQ(g.screenClass(), "main_screen");  // the gate's taps chose no girl
+        EXPECT_EQ(which_character, chosen);
+        if (answer != Right) {
+            g.engine.tap(386, 300);  // the game goes on: the centre girl
+            g.engine.seconds(0.7);
+            EXPECT_EQ(g.screenClass(), "LevelScreen");
+        }
+        plugin::Rating::use(nullptr);
+    }
+    EXPECT_EQ(sums[0], sums[3]);
 }

@@ -1,6 +1,13 @@
 #include "bridge/desktop/DesktopHost.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -65,20 +72,93 @@ std::string DesktopHost::picturesDir() const {
     return eng::FileUtils::get().writablePath("Pictures");
 }
 
+std::string DesktopHost::looksDir() const { return picturesDir() + "/" + kLooksFolder; }
+
+namespace {
+
+// Moves tmp to dst unless dst exists: renameat2's RENAME_NOREPLACE, or on a file system without
+// it a hard link (which refuses an existing name too) and the temporary name removed.
+bool renameNoReplace(const std::string& tmp, const std::string& dst, int& error) {
+    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        error = errno;
+        return false;
+    }
+    if (::link(tmp.c_str(), dst.c_str()) != 0) {
+        error = errno;
+        return false;
+    }
+    ::unlink(tmp.c_str());
+    return true;
+}
+
+// The whole picture under a temporary name in dir (a dot file, so the gallery skips it), synced;
+// empty (and nothing left behind) when it cannot be written completely.
+std::string writeTemporary(const std::string& dir, const std::vector<uint8_t>& bytes,
+                           std::string& why) {
+    std::string tmp = dir + "/.Frostella-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return {};
+    }
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    int error = 0;
+    while (left > 0 && !error) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            error = w < 0 ? errno : ENOSPC;
+            break;
+        }
+        p += w;
+        left -= static_cast<size_t>(w);
+    }
+    // mkstemp makes the file private; a saved picture is the user's, readable as any other.
+    if (!error && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (error) {
+        why = std::strerror(error);
+        ::unlink(tmp.c_str());
+        return {};
+    }
+    return tmp;
+}
+
+}  // namespace
+
 HostCallResult DesktopHost::share(const std::string& fileName) {
     if (!isBareFileName(fileName)) {
         eng::logTagged("host", "share: \"%s\" is not a bare file name; refused", fileName.c_str());
         return HostCallResult::Failed;
     }
+    const HostCallResult r = saveLook(fileName);
+    if (r == HostCallResult::Called)
+        sign_.show("PICTURE SAVED", "IN PICTURES / FROSTELLA", true);
+    else
+        sign_.show("NOT SAVED", "COULD NOT SAVE THE PICTURE", false);
+    return r;
+}
+
+HostCallResult DesktopHost::saveLook(const std::string& fileName) {
     std::string src = eng::FileUtils::get().writablePath(fileName);
     std::error_code ec;
-    if (!fs::is_regular_file(src, ec)) {
-        eng::logTagged("host", "share: %s does not exist", src.c_str());
+    auto bytes = fs::is_regular_file(src, ec) ? eng::FileUtils::readFile(src) : std::nullopt;
+    if (!bytes) {
+        eng::logTagged("host", "share: cannot read %s", src.c_str());
         return HostCallResult::Failed;
     }
-    std::string dir = picturesDir();
+    std::string dir = looksDir();
     if (!eng::FileUtils::makeDirs(dir)) {
         eng::logTagged("host", "share: cannot create %s", dir.c_str());
+        return HostCallResult::Failed;
+    }
+    std::string why;
+    std::string tmp = writeTemporary(dir, *bytes, why);
+    if (tmp.empty()) {
+        eng::logTagged("host", "share: cannot write in %s: %s", dir.c_str(), why.c_str());
         return HostCallResult::Failed;
     }
     std::time_t t = now_();
@@ -88,23 +168,21 @@ HostCallResult DesktopHost::share(const std::string& fileName) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string ext = fs::path(fileName).extension().string();
     for (int n = 1; n < 1000; ++n) {
-        std::string name = "Frostella-" + std::string(stamp) +
-                           (n > 1 ? "-" + std::to_string(n) : std::string()) + ext;
-        fs::path dst = fs::path(dir) / name;
-        // copy_options::none refuses an existing destination, so a name taken meanwhile is
-        // skipped rather than overwritten.
-        if (fs::exists(dst, ec)) continue;
-        if (fs::copy_file(src, dst, fs::copy_options::none, ec)) {
-            lastShared_ = dst.string();
-            eng::logTagged("host", "shared %s as %s", fileName.c_str(), lastShared_.c_str());
+        std::string dst =
+            dir + "/Frostella-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ext;
+        int error = 0;
+        if (renameNoReplace(tmp, dst, error)) {
+            lastShared_ = dst;
+            eng::logTagged("host", "shared %s as %s", fileName.c_str(), dst.c_str());
             return HostCallResult::Called;
         }
-        if (ec != std::errc::file_exists) {
-            eng::logTagged("host", "share: cannot copy to %s: %s", dst.c_str(),
-                           ec.message().c_str());
+        if (error != EEXIST) {
+            ::unlink(tmp.c_str());
+            eng::logTagged("host", "share: cannot save %s: %s", dst.c_str(), std::strerror(error));
             return HostCallResult::Failed;
         }
     }
+    ::unlink(tmp.c_str());
     eng::logTagged("host", "share: no free name for %s in %s", stamp, dir.c_str());
     return HostCallResult::Failed;
 }

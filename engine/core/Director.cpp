@@ -121,6 +121,34 @@ void Director::handleTouch(Event::Type type, Touch* touch) {
     EventDispatcher::get().dispatchTouch(type, touch);
 }
 
+bool Director::handleKey(KeyCode key) {
+    for (size_t i = overlays_.size(); i-- > 0;) {
+        if (i >= overlays_.size()) continue;
+        if (overlays_[i]->handleKey(key)) return true;
+    }
+    return false;
+}
+
+namespace {
+bool wheelOver(Node* node, Vec2 gl, Vec2 lines) {
+    if (!node->isVisible()) return false;
+    node->sortChildren();
+    const auto& children = node->getChildren();
+    for (size_t i = children.size(); i-- > 0;)
+        if (wheelOver(children[i].get(), gl, lines)) return true;
+    return node->handleWheel(gl, lines);
+}
+}  // namespace
+
+bool Director::handleWheel(Vec2 gl, Vec2 lines) {
+    for (size_t i = overlays_.size(); i-- > 0;) {
+        if (i >= overlays_.size()) continue;
+        if (overlays_[i]->handleWheel(gl, lines)) return true;
+    }
+    if (!running_ || !EventDispatcher::get().isEnabled()) return false;
+    return wheelOver(running_.get(), gl, lines);
+}
+
 void Director::reset() {
     pending_ = nullptr;
     if (running_ && running_->isRunning()) running_->onExit();

@@ -26,6 +26,10 @@ class Overlay {
     virtual void draw(Canvas& canvas) = 0;  // canvas pixels are design points, y down
     // True when the overlay takes the touch (the game does not see it).
     virtual bool handleTouch(Event::Type type, Vec2 glPoint) { return false; }
+    // True when the overlay takes the key.
+    virtual bool handleKey(KeyCode key) { return false; }
+    // A wheel or touchpad scroll (see Node::handleWheel); true when the overlay takes it.
+    virtual bool handleWheel(Vec2 glPoint, Vec2 lines) { return false; }
 };
 
 class Director {
@@ -77,6 +81,13 @@ class Director {
     void removeOverlay(Overlay* overlay);
     // Called by the view for every touch: overlays first, then the event dispatcher.
     void handleTouch(Event::Type type, Touch* touch);
+    // Called by the platform for a key the game may act on: the overlays, topmost first. False
+    // when none took it.
+    bool handleKey(KeyCode key);
+    // Called by the view for a wheel or touchpad scroll at a point: the overlays, topmost first,
+    // then, while the event dispatcher is on, the running scene's visible nodes, the last drawn
+    // first. False when none took it.
+    bool handleWheel(Vec2 glPoint, Vec2 lines);
 
     // The last drawn frame, one pixel per design point, premultiplied (empty before the first).
     const Image& frame() const;

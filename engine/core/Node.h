@@ -126,6 +126,10 @@ class Node : public Ref {
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt) {}
+    // A mouse wheel or touchpad scroll over the node (world point, design points, y up); lines
+    // as the platform counts them, y positive away from the user, x positive to the right. True
+    // when the node took it (Director::handleWheel asks the topmost node first).
+    virtual bool handleWheel(Vec2 world, Vec2 lines) { return false; }
 
     // --- drawing and inspection --------------------------------------------------------------
     // Draws this node (only itself) with the given context. Children are handled by visit().

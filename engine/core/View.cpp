@@ -50,6 +50,10 @@ void View::handle(Event::Type type, int id, Vec2 px) {
     Director::get().handleTouch(type, t.get());
 }
 
+bool View::handleWheel(Vec2 px, Vec2 lines) {
+    return Director::get().handleWheel(Touch::toGL(frameToView(px)), lines);
+}
+
 void View::handleTouchBegan(int id, Vec2 px) { handle(Event::Type::Began, id, px); }
 void View::handleTouchMoved(int id, Vec2 px) { handle(Event::Type::Moved, id, px); }
 void View::handleTouchEnded(int id, Vec2 px) { handle(Event::Type::Ended, id, px); }

@@ -51,6 +51,8 @@ class View : public Ref {
     void handleTouchMoved(int id, Vec2 px);
     void handleTouchEnded(int id, Vec2 px);
     void handleTouchCancelled(int id, Vec2 px);
+    // A wheel or touchpad scroll at frame pixel px (see Node::handleWheel for lines).
+    bool handleWheel(Vec2 px, Vec2 lines);
 
     View(std::string name, Platform* platform) : name_(std::move(name)), platform_(platform) {}
 

@@ -33,6 +33,9 @@ class Touch : public Ref {
     Vec2 view_, previous_, start_;
 };
 
+// Keys the platform passes on (the window keeps its own: full screen, quit).
+enum class KeyCode { Escape };
+
 class Event {
   public:
     enum class Type { Began, Moved, Ended, Cancelled };

@@ -215,6 +215,21 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
+bool ScrollView::handleWheel(Vec2 world, Vec2 lines) {
+    syncFrame();
+    if (!isEnabled() || !isTouchEnabled() || !hitTest(world) || isClippedByAncestor(world))
+        return false;
+    if (tracking_) return true;  // a finger holds the content
+    stopSettling();
+    Vec2 offset = inner_->getPosition();
+    if (direction_ == Direction::VERTICAL)
+        offset.y -= lines.y * kWheelStep;
+    else
+        offset.x -= (lines.x != 0 ? lines.x : -lines.y) * kWheelStep;
+    setInnerContainerPosition(offset);
+    return true;
+}
+
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     syncFrame();
     tracking_ = dragging_ = false;  // a drag whose touch end never came

@@ -34,6 +34,7 @@ class ScrollView : public Widget {
     enum class Direction { VERTICAL, HORIZONTAL };
     static constexpr float kDragThreshold = 10;  // points along the scroll axis
     static constexpr int kSettleFrames = 15;     // 0.25 s at 60 frames a second
+    static constexpr float kWheelStep = 60;      // points a wheel line moves the content
 
     // Vertical, no bounce, touch on, scroll-bar opacity 100, an empty 0 x 0 frame.
     static ScrollView* create();
@@ -74,6 +75,10 @@ class ScrollView : public Widget {
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void visit(const DrawContext& parentCtx) override;
     void update(float dt) override;
+    // Over the frame (where a touch would scroll it), a wheel line moves the content
+    // kWheelStep points: a vertical view down the list for a wheel turned toward the user, a
+    // horizontal one right for that or for a scroll to the right; clamped to the range.
+    bool handleWheel(Vec2 world, Vec2 lines) override;
     void onExit() override;
     const char* typeName() const override { return "ScrollView"; }
     void dumpState(nlohmann::json& out) const override;

@@ -10,7 +10,7 @@ const char* usage() {
            "WxH]\n"
            "                 [--data-dir DIR] [--content DIR] [--journal FILE] [--ads FILE] "
            "[--demo]\n"
-           "                 [--version] [--help]\n"
+           "                 [--pictures-dir DIR] [--gallery] [--version] [--help]\n"
            "  --headless      no window; game time runs as fast as the CPU allows\n"
            "  --no-render     headless: do not draw frames (a shot still draws the current one)\n"
            "  --script FILE   run script commands from FILE (- = standard input), then exit\n"
@@ -22,6 +22,9 @@ const char* usage() {
            "  --journal FILE  write every platform call as one JSON line to FILE\n"
            "  --ads FILE      ad network configuration (default: no placement ever fills)\n"
            "  --demo          headless: run the built-in demo and save screenshots\n"
+           "  --pictures-dir DIR  where shared looks are saved (in DIR/Frostella); default: the\n"
+           "                  pictures folder in a window, DATA-DIR/Pictures headless\n"
+           "  --gallery       show the saved looks in a window\n"
            "  --version       print the version and exit\n";
 }
 
@@ -62,6 +65,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         else if (a == "--version")
             o.version = true;
+        else if (a == "--gallery")
+            o.gallery = true;
         else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
             if (o.script.empty()) {
@@ -76,6 +81,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.journal)) return std::nullopt;
         } else if (a == "--ads") {
             if (!value(o.ads)) return std::nullopt;
+        } else if (a == "--pictures-dir") {
+            if (!value(o.picturesDir)) return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             errno = 0;
@@ -99,6 +106,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if ((o.noRender || o.demo) && !o.headless && o.script.empty()) o.headless = true;
     if (!o.script.empty()) o.headless = true;
+    if (o.gallery && o.headless) {
+        error =
+            "--gallery shows a window; it does not go with --headless, --script, --demo or "
+            "--no-render";
+        return std::nullopt;
+    }
     return o;
 }
 

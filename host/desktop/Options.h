@@ -21,6 +21,10 @@ struct Options {
     std::string contentDir;
     std::string journal;
     std::string ads;  // ad network configuration file
+    // Where shares are saved (its "Frostella" folder); empty: the user's pictures folder in a
+    // window, a folder in the data directory headless.
+    std::string picturesDir;
+    bool gallery = false;  // show the saved looks instead of the game
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error.

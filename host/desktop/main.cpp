@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ContentDir.h"
+#include "GalleryWindow.h"
 #include "Options.h"
 #include "app/NativeEntry.h"
 #include "bridge/HostCalls.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
 
     auto& files = eng::FileUtils::get();
     std::string content = host::findContentDir(o.contentDir, files.contentDir(), error);
+    if (o.gallery)  // the content gives the window its icon only
+        return host::runGallery(bridge::DesktopHost(o.picturesDir).looksDir(),
+                                content.empty() ? "" : content + "/icons/icon-128.png");
     if (content.empty()) {
         std::cerr << "frostella: " << error << "\n";
         return 1;
@@ -113,7 +117,6 @@ int main(int argc, char** argv) {
     // The desktop's plug-ins and host activity stand in for the Android host's. The application
     // is made first: its design size and title shape the window.
     plugin::installDesktopPlugins(o.ads);
-    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>());
     frostella_app_init(nullptr);
     eng::Application* application = eng::Application::getInstance();
     if (!application) {
@@ -146,6 +149,12 @@ int main(int argc, char** argv) {
         eng::Director::get().setPlatform(window.get());
         eng::Audio::get().setBackend(eng::makeAudioBackend(true));
     }
+
+    // A headless run (tests, scripts, the demo) saves shares in its data directory, never in the
+    // user's pictures folder.
+    std::string pictures = o.picturesDir;
+    if (pictures.empty() && o.headless) pictures = files.writablePath("Pictures");
+    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>(pictures));
 
     application->initGLContextAttrs();
     application->applicationDidFinishLaunching();

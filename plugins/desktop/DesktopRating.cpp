@@ -1,39 +1,44 @@
 #include "plugins/desktop/DesktopRating.h"
 
+#include "engine/base/Journal.h"
+#include "engine/base/Log.h"
+#include "engine/render/BitmapText.h"
 #include "engine/render/Canvas.h"
 
 namespace plugin {
 
-DesktopRatingPrompt::~DesktopRatingPrompt() { eng::Director::get().removeOverlay(this); }
-
 void DesktopRatingPrompt::show(bool force) {
-    if (!force) return;
-    showing_ = true;
-    eng::Director::get().addOverlay(this);  // once: the director keeps an overlay only once
+    if (!force || isShowing()) return;
+    gate_.ask([this] { open(); });
 }
+
+eng::Rect DesktopRatingPrompt::card() { return {54, 272, 660, 480}; }
+eng::Rect DesktopRatingPrompt::rateButton() { return {114, 496, 540, 110}; }
+eng::Rect DesktopRatingPrompt::notNowButton() { return {114, 630, 540, 96}; }
 
 void DesktopRatingPrompt::draw(eng::Canvas& c) {
-    // Canvas coordinates: design points, origin top left.
-    const eng::Size design = eng::Director::get().getWinSize();
-    c.fillRect({0, 0, design.width, design.height}, {0, 0, 0, 0.45f});
-    c.fillRect({184, 392, 400, 240}, {0.98f, 0.97f, 0.93f, 1});
-    c.fillRect({184, 392, 400, 4}, {0.85f, 0.60f, 0.10f, 1});
-    // Five stars, as squares.
-    for (int i = 0; i < 5; ++i) c.fillRect({224 + i * 68.0f, 470, 48, 48}, {0.98f, 0.78f, 0.2f, 1});
-    c.fillRect({284, 560, 200, 40}, {0.55f, 0.75f, 0.95f, 1});
+    const eng::Rect k = card();
+    drawBackdrop(c, k);
+    const eng::Color4F ink{0.12f, 0.14f, 0.30f, 1};
+    eng::text::drawCentred(c, "ENJOYING FROSTELLA?", {k.minX(), k.minY() + 40, k.size.width, 60}, 5,
+                           ink);
+    eng::text::drawCentred(c, "A RATING IN THE STORE", {k.minX(), k.minY() + 110, k.size.width, 36},
+                           4, ink);
+    eng::text::drawCentred(c, "HELPS US MAKE IT BETTER.",
+                           {k.minX(), k.minY() + 150, k.size.width, 36}, 4, ink);
+    drawButton(c, rateButton(), "RATE FROSTELLA", 5, {0.16f, 0.55f, 0.32f, 1});
+    drawButton(c, notNowButton(), "NOT NOW", 5, {0.50f, 0.52f, 0.58f, 1});
 }
 
-// The rest of a touch that began before the prompt came up (the tap that asked for it) stays
-// the game's; a touch that begins on the prompt closes it when it ends.
-bool DesktopRatingPrompt::handleTouch(eng::Event::Type type, eng::Vec2) {
-    if (type == eng::Event::Type::Began) owns_ = true;
-    else if (!owns_) return false;
-    else if (type != eng::Event::Type::Moved) owns_ = false;
-    if (type == eng::Event::Type::Ended) {
-        showing_ = false;
-        eng::Director::get().removeOverlay(this);
+void DesktopRatingPrompt::onTap(eng::Vec2 p) {
+    if (rateButton().containsPoint(p)) {
+        eng::Journal::get().write("rating", {{"op", "rate"}});
+        eng::logTagged("rating", "desktop: no store page to open; thank you");
+        close();
+    } else if (notNowButton().containsPoint(p) || !card().containsPoint(p)) {
+        eng::Journal::get().write("rating", {{"op", "notNow"}});
+        close();
     }
-    return true;
 }
 
 }  // namespace plugin

@@ -91,13 +91,15 @@ bool SdlWindow::open(std::string& error) {
         return false;
     }
     if (!iconFile_.empty()) setWindowIcon(window_, iconFile_);
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    // Read when a texture is made: the frame is scaled smoothly, not in blocks.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = SDL_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Making the renderer can hide and show the window again: those events tell of the set-up,
@@ -107,11 +109,51 @@ bool SdlWindow::open(std::string& error) {
     return true;
 }
 
+void SdlWindow::outputArea(int& x, int& y, int& w, int& h) const {
+    int ow = 0, oh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    x = y = 0;
+    w = ow;
+    h = oh;
+    if (ow <= 0 || oh <= 0 || !(design_.width > 0 && design_.height > 0)) return;
+    // The design's shape, as large as fits: full height in a wider window, full width in a
+    // taller one; the rest split evenly between the two bars.
+    const double aspect = static_cast<double>(design_.width) / design_.height;
+    if (static_cast<double>(ow) / oh > aspect)
+        w = std::max(1, static_cast<int>(oh * aspect + 0.5));
+    else
+        h = std::max(1, static_cast<int>(ow / aspect + 0.5));
+    x = (ow - w) / 2;
+    y = (oh - h) / 2;
+}
+
+SdlWindow::Area SdlWindow::frameArea() const {
+    int x, y, w, h, ow = 0, oh = 0, ww = 0, wh = 0;
+    outputArea(x, y, w, h);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    // Renderer pixels per window point (2 on a doubled high-density screen).
+    const float sx = ow > 0 && ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+    const float sy = oh > 0 && wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
+    return {static_cast<float>(x) / sx, static_cast<float>(y) / sy, static_cast<float>(w) / sx,
+            static_cast<float>(h) / sy};
+}
+
 Size SdlWindow::frameSize() const {
     if (override_.width > 0 && override_.height > 0) return override_;
-    int w = 0, h = 0;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int x, y, w, h;
+    outputArea(x, y, w, h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool SdlWindow::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    if (!window_ || on == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log("window: cannot %s full screen: %s", on ? "enter" : "leave", SDL_GetError());
 }
 
 void SdlWindow::setViewName(const std::string& name) {
@@ -133,17 +175,42 @@ void SdlWindow::present(const Image& frame) {
     }
     if (!texture_) return;
     SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+    SDL_Rect area;
+    outputArea(area.x, area.y, area.w, area.h);
+    SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &area);
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlWindow::inFrame(float x, float y) const {
+    const Area a = frameArea();
+    return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+}
+
 Vec2 SdlWindow::windowToFrame(float x, float y) const {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    Size f = frameSize();
-    return {x * f.width / static_cast<float>(std::max(1, ww)),
-            y * f.height / static_cast<float>(std::max(1, wh))};
+    const Area a = frameArea();
+    const Size f = frameSize();
+    if (a.w <= 0 || a.h <= 0) return {};
+    return {std::clamp((x - a.x) / a.w, 0.0f, 1.0f) * f.width,
+            std::clamp((y - a.y) / a.h, 0.0f, 1.0f) * f.height};
+}
+
+void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool& quit) {
+    const SDL_Keycode k = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    if (k == SDLK_q && (mod & KMOD_CTRL)) {
+        quit = true;
+    } else if (key.repeat) {
+        return;  // a key held down switches once
+    } else if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (mod & KMOD_ALT))) {
+        setFullscreen(!isFullscreen());
+    } else if (k == SDLK_ESCAPE) {
+        if (isFullscreen())
+            setFullscreen(false);
+        else
+            Director::get().handleKey(KeyCode::Escape);
+    }
 }
 
 void SdlWindow::handleEvents(bool& quit) {
@@ -153,6 +220,17 @@ void SdlWindow::handleEvents(bool& quit) {
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
+                break;
+            case SDL_KEYDOWN:
+                handleKey(e.key, quit);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID && view &&
+                    inFrame(float(e.wheel.mouseX), float(e.wheel.mouseY))) {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    view->handleWheel(windowToFrame(float(e.wheel.mouseX), float(e.wheel.mouseY)),
+                                      {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
@@ -165,11 +243,17 @@ void SdlWindow::handleEvents(bool& quit) {
                     if (minimized_ && Application::getInstance())
                         Application::getInstance()->applicationWillEnterForeground();
                     minimized_ = false;
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    // The frame moved within the window, or the window was uncovered: shown
+                    // again at once, bars and all, even while the game draws no new frame.
+                    present(Director::get().frame());
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                // A press on a bar is outside the game.
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                    view) {
+                    view && inFrame(float(e.button.x), float(e.button.y))) {
                     mouseDown_ = true;
                     view->handleTouchBegan(0, windowToFrame(float(e.button.x), float(e.button.y)));
                 }
@@ -179,7 +263,8 @@ void SdlWindow::handleEvents(bool& quit) {
                     view->handleTouchMoved(0, windowToFrame(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && view) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    mouseDown_ && view) {
                     mouseDown_ = false;
                     view->handleTouchEnded(0, windowToFrame(float(e.button.x), float(e.button.y)));
                 }
@@ -190,15 +275,18 @@ void SdlWindow::handleEvents(bool& quit) {
                 // The game takes one touch: the first finger down is it until it lifts; other
                 // fingers meanwhile are ignored.
                 if (!view) break;
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                const float x = e.tfinger.x * static_cast<float>(ww),
+                            y = e.tfinger.y * static_cast<float>(wh);
                 if (e.type == SDL_FINGERDOWN) {
-                    if (fingerDown_) break;
+                    if (fingerDown_ || !inFrame(x, y)) break;
                     fingerDown_ = true;
                     finger_ = e.tfinger.fingerId;
                 } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
                     break;
                 }
-                Size f = frameSize();
-                Vec2 p{e.tfinger.x * f.width, e.tfinger.y * f.height};
+                const Vec2 p = windowToFrame(x, y);
                 if (e.type == SDL_FINGERDOWN) {
                     view->handleTouchBegan(1, p);
                 } else if (e.type == SDL_FINGERMOTION) {
@@ -226,7 +314,8 @@ void SdlWindow::runLoop() {
     double paused = 0;  // wall time with no game running (minimised or stopped)
     while (true) {
         handleEvents(quit);
-        if (quit) break;  // closing the window ends the game before another frame
+        // Closing the window ends the game before another frame.
+        if (quit || closeRequested_) break;
         Director& d = Director::get();
         if (minimized_ || !d.isAnimating()) {
             const double t = now();

@@ -1,5 +1,13 @@
-// The desktop window (SDL2): a resizable window of the design's shape that fits the screen and
-// shows the game's frame stretched over it. Mouse and touch screen both act as the single touch.
+// The desktop window (SDL2): a resizable window of the design's shape that fits the screen. The
+// game's frame keeps the design's shape inside it, as large as fits and centred, scaled with
+// linear filtering; the rest of the window (the bars, when the window has another shape) is
+// kBackground and is no part of the game: a touch that begins there reaches nothing. The frame
+// size the game reads is that letterboxed frame, so the exact fit never distorts.
+//
+// Mouse and touch screen both act as the single touch (a touch screen's tap is one touch: SDL's
+// mouse events made from fingers are ignored); the wheel and touchpad scroll what is under the
+// pointer (View::handleWheel). F11 and Alt+Enter switch full screen, Escape leaves it (else it
+// goes to the director's overlays), Ctrl+Q quits.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_KeyboardEvent;
 
 namespace eng {
 
@@ -38,9 +47,27 @@ class SdlWindow : public Platform {
     // the application's background and foreground, close as quit = true. One pass of runLoop.
     void handleEvents(bool& quit);
     bool isMinimized() const { return minimized_; }
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+    // Where the frame is drawn, in the window's coordinates (SDL's window points).
+    struct Area {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    Area frameArea() const;
+    SDL_Window* sdlWindow() const { return window_; }
+
+    static constexpr uint8_t kBackground[3] = {14, 20, 40};  // the bars: a winter night
+    static constexpr int kMinWidth = 300, kMinHeight = 400;  // window points
+    // Ends runLoop before its next frame, as closing the window does.
+    void close() { closeRequested_ = true; }
 
   private:
+    // The frame's rectangle in renderer pixels.
+    void outputArea(int& x, int& y, int& w, int& h) const;
+    bool inFrame(float x, float y) const;
+    // Window point -> frame pixel, clamped to the frame.
     Vec2 windowToFrame(float x, float y) const;
+    void handleKey(const SDL_KeyboardEvent& key, bool& quit);
 
     Size override_;
     std::string windowClass_, iconFile_;
@@ -54,6 +81,7 @@ class SdlWindow : public Platform {
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // SDL_FingerID of the finger that is the touch while fingerDown_
     bool minimized_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace eng

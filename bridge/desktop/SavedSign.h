@@ -1,0 +1,33 @@
+// The desktop host's notice that a share was saved (or could not be): a band across the top of
+// the window, drawn over the game (a director overlay) for kFrames game frames after show(),
+// fading out over the last quarter second. It takes no touches: the game goes on under it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Director.h"
+
+namespace bridge {
+
+class SavedSign : public eng::Overlay {
+  public:
+    static constexpr uint64_t kFrames = 120;  // 2 s at 60 frames a second
+
+    ~SavedSign() override;
+    // Replaces a sign still up; ok chooses the colours of success or failure.
+    void show(std::string line1, std::string line2, bool ok);
+    // Counted in game frames, so it holds while the director draws nothing (headless runs).
+    bool isShowing() const;
+    const std::string& text() const { return line1_; }
+
+    void draw(eng::Canvas& canvas) override;
+
+  private:
+    uint64_t shownAt_ = 0;
+    bool added_ = false;
+    bool ok_ = true;
+    std::string line1_, line2_;
+};
+
+}  // namespace bridge
