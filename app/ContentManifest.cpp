@@ -41,20 +41,23 @@ void addTitleHubAndOverlay(std::vector<std::string>& v) {
 
 void addSpa(std::vector<std::string>& v) {
     for (const char* n :
-         {"Spa_BG.png", "Spa_Char_EyeWhite.png", "Spa_Char_Ball.png", "Spa_Char_Brow.png",
-          "Spa_Char_Lash.png", "Spa_Char_Lips.png", "Char_Mask_Durt.png", "Char_DirtL.png",
-          "Char_DirtR.png", "Char_DirtNose.png", "Char_Black_CircleL.png", "Char_Black_CircleR.png",
-          "Character_pimpal.png", "Char_Mask_Sop.png", "Char_Mask_Pink.png", "Char_Mask_Blue.png",
-          "Makeup_tool_panel.png", "Makeup_next.png", "Panal_Soap_Fill.png",
-          "Panal_Soap_Empty.png", "Panal_Soap.png", "Panal_towel.png", "Panal_shower.png",
-          "Panal_Pink_Cream.png", "Panal_Pink_Stick.png", "Panal_Blue_Cream.png",
-          "Panal_Blue_Stick.png", "Panal_plate.png", "Panal_EyeMask_L.png",
-          "Panal_PimpleRemover.png", "Panal_steamer.png", "Panal_Eyebro_Cliper1.png",
-          "Panal_BlackCircle_Remover.png", "Panal_Powder.png", "Panal_Powder_Spunch.png",
-          "Panal_Kukamber_L.png", "Panal_Kukamber_R.png", "Water_Drop.png", "CloseNormal.png",
-          "dummy_dot.png", "Use_shower.png", "Use_towel.png", "Char_Use_MaskL.png",
-          "Use_Pimple_Remover.png", "Use_steamer.png", "Use_EyeClipper_1.png",
-          "Use_EyeClipper_2.png", "Use_EyeLighter_tool.png", "HInt_arrow.png"})
+         {"Spa_BG.png",           "Spa_Char_EyeWhite.png",    "Spa_Char_Ball.png",
+          "Spa_Char_Brow.png",    "Spa_Char_Lash.png",        "Spa_Char_Lips.png",
+          "Char_Mask_Durt.png",   "Char_DirtL.png",           "Char_DirtR.png",
+          "Char_DirtNose.png",    "Char_Black_CircleL.png",   "Char_Black_CircleR.png",
+          "Character_pimpal.png", "Char_Mask_Sop.png",        "Char_Mask_Pink.png",
+          "Char_Mask_Blue.png",   "Makeup_tool_panel.png",    "Makeup_next.png",
+          "Panal_Soap_Fill.png",  "Panal_Soap_Empty.png",     "Panal_Soap.png",
+          "Panal_towel.png",      "Panal_shower.png",         "Panal_Pink_Cream.png",
+          "Panal_Pink_Stick.png", "Panal_Blue_Cream.png",     "Panal_Blue_Stick.png",
+          "Panal_plate.png",      "Panal_EyeMask_L.png",      "Panal_PimpleRemover.png",
+          "Panal_steamer.png",    "Panal_Eyebro_Cliper1.png", "Panal_BlackCircle_Remover.png",
+          "Panal_Powder.png",     "Panal_Powder_Spunch.png",  "Panal_Kukamber_L.png",
+          "Panal_Kukamber_R.png", "Water_Drop.png",           "CloseNormal.png",
+          "dummy_dot.png",        "Use_shower.png",           "Use_towel.png",
+          "Char_Use_MaskL.png",   "Use_Pimple_Remover.png",   "Use_steamer.png",
+          "Use_EyeClipper_1.png", "Use_EyeClipper_2.png",     "Use_EyeLighter_tool.png",
+          "HInt_arrow.png"})
         v.push_back(n);
     for (int i = 1; i <= 6; ++i) {
         v.push_back(fmt("EyeBro_Cut_L%d.png", i));
@@ -67,9 +70,9 @@ void addSpa(std::vector<std::string>& v) {
 }
 
 void addMakeup(std::vector<std::string>& v) {
-    for (const char* n : {"Makeup_bg.png", "Makeup_item_panel.png", "Girl_1_Makeup_eye_white.png",
-                          "Girl_1_Makeup_eye_ball.png", "Makeup_tool_1_1.png",
-                          "Makeup_tool_2_1.png"})
+    for (const char* n :
+         {"Makeup_bg.png", "Makeup_item_panel.png", "Girl_1_Makeup_eye_white.png",
+          "Girl_1_Makeup_eye_ball.png", "Makeup_tool_1_1.png", "Makeup_tool_2_1.png"})
         v.push_back(n);
     for (int g = 1; g <= kGirls; ++g) {
         v.push_back(fmt("Girl_%d_Makeup_char.png", g));
@@ -87,8 +90,8 @@ void addMakeup(std::vector<std::string>& v) {
 }
 
 void addDressUp(std::vector<std::string>& v) {
-    for (const char* n : {"dressup-bg.png", "dressup_char_1_eyewhite.png",
-                          "character_default_dress.png"})
+    for (const char* n :
+         {"dressup-bg.png", "dressup_char_1_eyewhite.png", "character_default_dress.png"})
         v.push_back(n);
     for (int g = 1; g <= kGirls; ++g) {
         v.push_back(fmt("dressup_body_char_%d.png", g));
@@ -99,9 +102,9 @@ void addDressUp(std::vector<std::string>& v) {
     }
     for (int c = 1; c <= 7; ++c) v.push_back(fmt("panel_image_%d.png", c));
     // Makeup carried over from the makeup activity, numbered like its items.
-    for (const char* p : {"dressup_blush_use_%d.png", "dressup_eyeshadow_use_%d.png",
-                          "dressup_eyelash_use_%d.png", "dressup_eyebrow_use_%d.png",
-                          "dressup_eyeball_use_%d.png", "dressup_lips_use_%d.png"})
+    for (const char* p :
+         {"dressup_blush_use_%d.png", "dressup_eyeshadow_use_%d.png", "dressup_eyelash_use_%d.png",
+          "dressup_eyebrow_use_%d.png", "dressup_eyeball_use_%d.png", "dressup_lips_use_%d.png"})
         for (int n = 1; n <= kMakeupItems; ++n) v.push_back(fmt(p, n));
     for (const char* cat : {"hair", "cap", "earring", "necklash", "shoes", "dress", "skaf"}) {
         for (int n = 1; n <= kWardrobeItems; ++n) {
@@ -165,8 +168,8 @@ const std::vector<std::string>& pictures() {
 
 const std::vector<std::string>& particles() {
     static const std::vector<std::string> v = {
-        "star.plist",          "MV_ToolCompleteParticle.plist", "Shower_Particle.plist",
-        "New_pimple.plist",    "steamParticle.plist",           "Z_doorGlow.plist"};
+        "star.plist",       "MV_ToolCompleteParticle.plist", "Shower_Particle.plist",
+        "New_pimple.plist", "steamParticle.plist",           "Z_doorGlow.plist"};
     return v;
 }
 

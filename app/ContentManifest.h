@@ -12,7 +12,8 @@ namespace content {
 const std::vector<std::string>& pictures();
 // Particle descriptions (XML property lists).
 const std::vector<std::string>& particles();
-// Skeleton JSON files and their text atlases, in pairs: "Character_1.json", "Character_1.atlas", ...
+// Skeleton JSON files and their text atlases, in pairs: "Character_1.json", "Character_1.atlas",
+// ...
 const std::vector<std::string>& skeletons();
 // MP3 sound effects, voice clips and the background music.
 const std::vector<std::string>& sounds();

@@ -5,7 +5,7 @@
 #include "engine/platform/Application.h"
 
 class GameApplication : public eng::Application {
-public:
+  public:
     // Fills the screen frame's table of activity scenes (app::registerActivityScenes).
     GameApplication();
     ~GameApplication() override;

@@ -5,7 +5,7 @@
 #include "state/GameState.h"
 
 class BridgeClass {
-public:
+  public:
     BridgeClass() = delete;
 
     // Whether the "home" placement was available at the last scaleMyView(). Starts true. The

@@ -9,7 +9,7 @@ namespace {
 
 // No host activity: every method is missing.
 class NullHost : public HostCalls {
-public:
+  public:
     HostCallResult callStatic(const std::string&, const std::string&, const std::string&,
                               const std::string&) override {
         return HostCallResult::NotFound;
@@ -26,9 +26,12 @@ std::unique_ptr<HostCalls>& current() {
 
 const char* toString(HostCallResult r) {
     switch (r) {
-        case HostCallResult::Called: return "called";
-        case HostCallResult::NotFound: return "notFound";
-        case HostCallResult::Failed: return "failed";
+        case HostCallResult::Called:
+            return "called";
+        case HostCallResult::NotFound:
+            return "notFound";
+        case HostCallResult::Failed:
+            return "failed";
     }
     return "?";
 }

@@ -26,7 +26,7 @@ enum class HostCallResult {
 const char* toString(HostCallResult r);
 
 class HostCalls {
-public:
+  public:
     virtual ~HostCalls() = default;
     // classPath is slash-separated ("org/frostella/game/AppActivity"); signature in the JVM's
     // notation, "(Ljava/lang/String;)V" for one text and no result. Synchronous, main thread.

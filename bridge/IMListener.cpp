@@ -54,8 +54,10 @@ void IMListener::adViewDidDismissScreen(const std::string& name) {
 
 void IMListener::adViewWillDismissScreen(const std::string& name) {
     if (messageSink) sink("%s name=%s", "adViewWillDismissScreen", name.c_str());
-    if (name == ads::kGameOver) plugin::Ads::cache(ads::kGameOver);
-    else if (name == ads::kRewarded) plugin::Ads::cache(ads::kRewarded);
+    if (name == ads::kGameOver)
+        plugin::Ads::cache(ads::kGameOver);
+    else if (name == ads::kRewarded)
+        plugin::Ads::cache(ads::kRewarded);
 }
 
 void IMListener::adViewWillLeaveApplication(const std::string& name) {

@@ -25,7 +25,7 @@ inline constexpr const char* kRewarded = "rewarded";
 extern std::function<void(const std::string&)> messageSink;
 
 class IMListener : public plugin::AdListener {
-public:
+  public:
     void adViewDidReceiveAd(const std::string& name) override;
     void adViewDidFailToReceiveAdWithError(const std::string& name,
                                            const std::string& message) override;

@@ -12,7 +12,7 @@ void journal(nlohmann::json fields) { eng::Journal::get().write("ads", std::move
 // Journals every event and forwards it to the game's listener. The listener is held for the
 // length of each call, so the game may replace it from inside an event.
 class JournalingListener : public AdListener {
-public:
+  public:
     std::shared_ptr<AdListener> target;
 
     void adViewDidReceiveAd(const std::string& name) override {
@@ -45,7 +45,7 @@ public:
         if (auto t = target) t->reward(name, currency, amount);
     }
 
-private:
+  private:
     static void event(const std::string& name, const char* what,
                       nlohmann::json extra = nlohmann::json::object()) {
         nlohmann::json f = {{"op", "event"}, {"placement", name}, {"event", what}};
@@ -56,7 +56,7 @@ private:
 
 // No ad network: nothing loads or shows, and no event is ever delivered.
 class NullAdNetwork : public AdNetwork {
-public:
+  public:
     void init() override {}
     void cache(const std::string&) override {}
     void show(const std::string&) override {}

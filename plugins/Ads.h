@@ -18,7 +18,7 @@ namespace plugin {
 // The seven ad events. Names are placement names; the amount of a reward is in the currency's
 // units as the network reports them.
 class AdListener {
-public:
+  public:
     virtual ~AdListener() = default;
     virtual void adViewDidReceiveAd(const std::string& name) = 0;
     virtual void adViewDidFailToReceiveAdWithError(const std::string& name,
@@ -32,7 +32,7 @@ public:
 
 // What an ad network does behind the facade.
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
     virtual void init() = 0;
     // Starts loading a placement; the outcome arrives as an event.
@@ -50,7 +50,7 @@ public:
 };
 
 class Ads {
-public:
+  public:
     static void init();
     static void cache(const std::string& placement);
     static void show(const std::string& placement);

@@ -9,7 +9,7 @@ namespace {
 
 // No prompt: nothing is ever shown.
 class NullRatingPrompt : public RatingPrompt {
-public:
+  public:
     void init(const char*) override {}
     void show(bool) override {}
 };

@@ -9,7 +9,7 @@
 namespace plugin {
 
 class RatingPrompt {
-public:
+  public:
     virtual ~RatingPrompt() = default;
     // config: the prompt's settings as the host build gives them; null for its defaults.
     virtual void init(const char* config) = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class Rating {
-public:
+  public:
     static void init(const char* config = nullptr);
     static void show(bool force);
 

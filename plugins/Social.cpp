@@ -8,7 +8,7 @@ namespace plugin {
 namespace {
 
 class NullSocialNetwork : public SocialNetwork {
-public:
+  public:
     void init() override {}
 };
 

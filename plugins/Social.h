@@ -6,13 +6,13 @@
 namespace plugin {
 
 class SocialNetwork {
-public:
+  public:
     virtual ~SocialNetwork() = default;
     virtual void init() = 0;
 };
 
 class Social {
-public:
+  public:
     static void init();
     // The network that serves the call from now on (null: the null network, which does nothing).
     static void use(std::unique_ptr<SocialNetwork> network);

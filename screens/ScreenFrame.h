@@ -102,15 +102,14 @@ eng::EventListenerTouchOneByOne* addTouchListener(T* screen,
     auto* l = eng::EventListenerTouchOneByOne::create();
     if (!l) return nullptr;
     l->setSwallowTouches(false);
-    if (began) l->onTouchBegan = [screen, began](eng::Touch* t, eng::Event* e) {
-        return (screen->*began)(t, e);
-    };
-    if (moved) l->onTouchMoved = [screen, moved](eng::Touch* t, eng::Event* e) {
-        (screen->*moved)(t, e);
-    };
-    if (ended) l->onTouchEnded = [screen, ended](eng::Touch* t, eng::Event* e) {
-        (screen->*ended)(t, e);
-    };
+    if (began)
+        l->onTouchBegan = [screen, began](eng::Touch* t, eng::Event* e) {
+            return (screen->*began)(t, e);
+        };
+    if (moved)
+        l->onTouchMoved = [screen, moved](eng::Touch* t, eng::Event* e) { (screen->*moved)(t, e); };
+    if (ended)
+        l->onTouchEnded = [screen, ended](eng::Touch* t, eng::Event* e) { (screen->*ended)(t, e); };
     registerListener(l, screen);
     return l;
 }

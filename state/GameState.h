@@ -78,9 +78,8 @@ FROSTELLA_SHARED_STATE(FROSTELLA_DECLARE_SHARED)
 namespace app {
 
 // The nine makeup keys of setItemValues, in the order the resets store them.
-inline constexpr const char* kMakeupKeys[9] = {"Blush",    "Lips",    "EyeBrow",
-                                               "EyeShadow", "EyeLash", "EyeBall",
-                                               "Hair",     "NackLace", "EarRing"};
+inline constexpr const char* kMakeupKeys[9] = {
+    "Blush", "Lips", "EyeBrow", "EyeShadow", "EyeLash", "EyeBall", "Hair", "NackLace", "EarRing"};
 
 // What the title screen and the spa do at set-up: 0 under each makeup key (in the order above),
 // then the seven wardrobe counters to 0 (hair, cap, earrings, necklace, shoes, dress, scarf).

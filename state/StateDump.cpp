@@ -23,10 +23,14 @@ nlohmann::json number(float v) {
 
 nlohmann::json toJson(const Value& v) {
     switch (v.getType()) {
-        case Value::Type::Int: return v.asInt();
-        case Value::Type::Float: return number(v.asFloat());
-        case Value::Type::String: return v.asString();
-        case Value::Type::None: break;
+        case Value::Type::Int:
+            return v.asInt();
+        case Value::Type::Float:
+            return number(v.asFloat());
+        case Value::Type::String:
+            return v.asString();
+        case Value::Type::None:
+            break;
     }
     return nullptr;
 }

@@ -12,7 +12,7 @@ namespace app {
 int truncateToInt(double v, int ifNaN = 0);
 
 class Value {
-public:
+  public:
     enum class Type { None, Int, Float, String };
 
     Value() = default;
@@ -34,7 +34,7 @@ public:
 
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     std::variant<std::monostate, int, float, std::string> v_;
 };
 

@@ -1,6 +1,5 @@
 #include "activities/dressup/DressUp.h"
 
-
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/Log.h"

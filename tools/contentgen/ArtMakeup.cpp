@@ -1,9 +1,9 @@
 // The makeup activity: the girl (her picture is 768 x 1040, placed at (384, 545); overlays are in
 // its own space), the default face parts, ninety item overlays and their buttons, the nine tools.
+#include <cmath>
+
 #include "tools/contentgen/Hair.h"
 #include "tools/contentgen/Style.h"
-
-#include <cmath>
 
 namespace gen {
 
@@ -124,8 +124,9 @@ void pan(cairo_t* cr, double cx, double cy, double r, Rgb c, int style) {
     ellipsePath(cr, cx, cy, r, r);
     radialFill(cr, cx - r * 0.3, cy + r * 0.3, r * 1.4, lighter(c, 0.35), 1, c, 1);
     Rng rng("pan" + std::to_string(style));
-    if (style >= 7) sparkles(cr, rng, 3, cx - r * 0.6,
-                             cy - r * 0.6, cx + r * 0.6, cy + r * 0.6, 3, 5, pal::kWhite, 0.9);
+    if (style >= 7)
+        sparkles(cr, rng, 3, cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6, 3, 5,
+                 pal::kWhite, 0.9);
     shine(cr, cx - r * 0.3, cy + r * 0.35, r * 0.35, r * 0.2);
 }
 
@@ -133,8 +134,12 @@ void itemIcon(cairo_t* cr, int t, int i) {
     const FaceGeom f = iconFace();
     const double w = 104, h = 100;
     switch (t) {
-        case 1: pan(cr, w / 2, h / 2, 28, blushColour(i), i); break;
-        case 2: pan(cr, w / 2, h / 2, 28, shadowColour(i), i); break;
+        case 1:
+            pan(cr, w / 2, h / 2, 28, blushColour(i), i);
+            break;
+        case 2:
+            pan(cr, w / 2, h / 2, 28, shadowColour(i), i);
+            break;
         case 3:
             drawEyeWhites(cr, f);
             drawIrises(cr, f, kIris);
@@ -177,7 +182,9 @@ void itemIcon(cairo_t* cr, int t, int i) {
             drawLips(cr, l, lipColour(i), i);
             break;
         }
-        default: drawNecklace(cr, {52, 78, 40, 34, 0.55}, i); break;
+        default:
+            drawNecklace(cr, {52, 78, 40, 34, 0.55}, i);
+            break;
     }
 }
 
@@ -208,12 +215,14 @@ void tool(cairo_t* cr, int t, double w, double h) {
     cairo_save(cr);
     if (t == 3 || t == 8) shrinkTowardsShelf(cr, w);
     switch (t) {
-        case 1: compact(cr, w / 2 + 10, 56, 56, hex(0xff8fb0)); break;  // lid top at y 138
+        case 1:
+            compact(cr, w / 2 + 10, 56, 56, hex(0xff8fb0));
+            break;  // lid top at y 138
         case 2: {
             roundRectPath(cr, 20, 20, w - 40, h - 50, 14);
             softShape(cr, hex(0xb99af0), 3);
-            const Rgb c[6] = {hex(0x9bc9ff), hex(0xc89bff), hex(0xff9fd0), hex(0x9fe8c0),
-                              hex(0xffd37f), hex(0xe0a0ff)};
+            const Rgb c[6] = {hex(0x9bc9ff), hex(0xc89bff), hex(0xff9fd0),
+                              hex(0x9fe8c0), hex(0xffd37f), hex(0xe0a0ff)};
             for (int i = 0; i < 6; ++i) pan(cr, 48 + (i % 3) * 37, 44 + (i / 3) * 36, 12, c[i], 0);
             break;
         }
@@ -264,7 +273,8 @@ void tool(cairo_t* cr, int t, double w, double h) {
                 ellipsePath(cr, w / 2 + s * 34, 60, 30, 30);
                 softShape(cr, s < 0 ? hex(0x8fd3ff) : hex(0x9fe8c0), 3);
                 ellipsePath(cr, w / 2 + s * 34, 60, 16, 16);
-                radialFill(cr, w / 2 + s * 34, 60, 18, pal::kWhite, 0.9, s < 0 ? hex(0x3d8fe0) : hex(0x3fae6a), 0.9);
+                radialFill(cr, w / 2 + s * 34, 60, 18, pal::kWhite, 0.9,
+                           s < 0 ? hex(0x3d8fe0) : hex(0x3fae6a), 0.9);
             }
             roundRectPath(cr, w / 2 - 10, 54, 20, 12, 4);
             softShape(cr, pal::kLilac, 2);

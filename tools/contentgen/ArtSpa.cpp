@@ -1,10 +1,10 @@
 // The spa: the dirty face close-up with its overlays (eyes, brows, lashes, lips, dirt, dark
 // circles, pimples, stray hairs, masks), the tool bar and every tool. Face overlays are drawn in
 // screen space on canvases centred where the spa places them (see Face.h for the geometry).
+#include <cmath>
+
 #include "tools/contentgen/Face.h"
 #include "tools/contentgen/Style.h"
-
-#include <cmath>
 
 namespace gen {
 
@@ -62,7 +62,8 @@ void spaBackground(cairo_t* cr) {
     ellipsePath(cr, 600, 900, 22, 22);
     setRgb(cr, hex(0xfff4cc));
     cairo_fill(cr);
-    for (int i = 0; i < 3; ++i) pine(cr, 590 + i * 45, 775, 80 + 15 * (i % 2), hex(0x2b5a70), pal::kSnow);
+    for (int i = 0; i < 3; ++i)
+        pine(cr, 590 + i * 45, 775, 80 + 15 * (i % 2), hex(0x2b5a70), pal::kSnow);
     for (int i = 0; i < 25; ++i) {
         ellipsePath(cr, rng.range(550, 730), rng.range(780, 950), 2.2, 2.2);
         setRgb(cr, pal::kWhite, 0.9);
@@ -113,10 +114,17 @@ void spaBackground(cairo_t* cr) {
 void hairBehind(cairo_t* cr, const FaceGeom& f, const GirlLook& g) {
     switch (g.style) {
         case HairStyle::LongWaves:
-            smoothClosedPath(cr, {{f.cx - 200, 700}, {f.cx - 240, 560}, {f.cx - 250, 400},
-                                  {f.cx - 280, 250}, {f.cx - 200, 170}, {f.cx, 280},
-                                  {f.cx + 200, 170}, {f.cx + 280, 250}, {f.cx + 250, 400},
-                                  {f.cx + 240, 560}, {f.cx + 200, 700}});
+            smoothClosedPath(cr, {{f.cx - 200, 700},
+                                  {f.cx - 240, 560},
+                                  {f.cx - 250, 400},
+                                  {f.cx - 280, 250},
+                                  {f.cx - 200, 170},
+                                  {f.cx, 280},
+                                  {f.cx + 200, 170},
+                                  {f.cx + 280, 250},
+                                  {f.cx + 250, 400},
+                                  {f.cx + 240, 560},
+                                  {f.cx + 200, 700}});
             break;
         case HairStyle::Bun:
             ellipsePath(cr, f.cx, 560, 205, 190);
@@ -170,9 +178,17 @@ void spaGirl(cairo_t* cr, int girl) {
     }
     // towel turban
     const Rgb towel = kTowelColours[(girl - 1) % 3];
-    smoothClosedPath(cr, {{f.cx - 235, 690}, {f.cx - 250, 780}, {f.cx - 190, 870}, {f.cx - 60, 900},
-                          {f.cx + 80, 898}, {f.cx + 200, 862}, {f.cx + 252, 780},
-                          {f.cx + 235, 690}, {f.cx + 120, 712}, {f.cx, 724}, {f.cx - 120, 712}});
+    smoothClosedPath(cr, {{f.cx - 235, 690},
+                          {f.cx - 250, 780},
+                          {f.cx - 190, 870},
+                          {f.cx - 60, 900},
+                          {f.cx + 80, 898},
+                          {f.cx + 200, 862},
+                          {f.cx + 252, 780},
+                          {f.cx + 235, 690},
+                          {f.cx + 120, 712},
+                          {f.cx, 724},
+                          {f.cx - 120, 712}});
     softShape(cr, towel, 3.5, 0.3);
     setRgb(cr, darker(towel, 0.2), 0.8);
     cairo_set_line_width(cr, 3);
@@ -305,7 +321,8 @@ void faceMask(cairo_t* cr, MaskKind kind) {
         }
         cairo_stroke(cr);
         for (int i = 0; i < 14; ++i)
-            shine(cr, rng.range(240, 550), rng.range(360, 720), rng.range(8, 16), rng.range(4, 8), 0.5);
+            shine(cr, rng.range(240, 550), rng.range(360, 720), rng.range(8, 16), rng.range(4, 8),
+                  0.5);
     }
     cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
@@ -330,7 +347,8 @@ void soapBar(cairo_t* cr, double cx, double cy, double w, double h) {
     shine(cr, cx - w * 0.2, cy + h * 0.22, w * 0.2, h * 0.12);
 }
 
-void bubbles(cairo_t* cr, Rng& rng, int n, double x0, double y0, double x1, double y1, double rMax) {
+void bubbles(cairo_t* cr, Rng& rng, int n, double x0, double y0, double x1, double y1,
+             double rMax) {
     for (int i = 0; i < n; ++i) {
         const double x = rng.range(x0, x1), y = rng.range(y0, y1), r = rng.range(rMax * 0.4, rMax);
         ellipsePath(cr, x, y, r, r);
@@ -371,9 +389,9 @@ void towel(cairo_t* cr, double w, double h, bool held) {
             cairo_fill(cr);
         }
     } else {  // a towel hanging from the hand: gathered top, a woven border and a fringe
-        const std::vector<Pt> outline = {{16, h - 14}, {w / 2, h - 24}, {w - 16, h - 14},
-                                         {w - 12, h * 0.55}, {w - 16, 30}, {w * 0.66, 25},
-                                         {w * 0.33, 30}, {16, 26}, {12, h * 0.55}};
+        const std::vector<Pt> outline = {{16, h - 14},       {w / 2, h - 24}, {w - 16, h - 14},
+                                         {w - 12, h * 0.55}, {w - 16, 30},    {w * 0.66, 25},
+                                         {w * 0.33, 30},     {16, 26},        {12, h * 0.55}};
         setRgb(cr, darker(c, 0.3));
         cairo_set_line_width(cr, 2.5);
         for (double x = 24; x <= w - 24; x += 7) {  // fringe under the bottom edge
@@ -443,8 +461,12 @@ void creamJar(cairo_t* cr, double w, double h, Rgb cream) {
     cairo_fill(cr);
     ellipsePath(cr, w / 2, 76, w / 2 - 13, 14);
     softShape(cr, lighter(cream, 0.3), 2.5);
-    smoothClosedPath(cr, {{w / 2 - 36, 80}, {w / 2 - 10, 96}, {w / 2 + 8, 104}, {w / 2 + 20, 92},
-                          {w / 2 + 36, 82}, {w / 2, 70}});
+    smoothClosedPath(cr, {{w / 2 - 36, 80},
+                          {w / 2 - 10, 96},
+                          {w / 2 + 8, 104},
+                          {w / 2 + 20, 92},
+                          {w / 2 + 36, 82},
+                          {w / 2, 70}});
     softShape(cr, cream, 2, 0.35);
     shine(cr, 34, 50, 6, 18, 0.6);
 }
@@ -480,9 +502,12 @@ void plate(cairo_t* cr, double w, double h) {
 // Under-eye gel patch for the left eye: crescent, thicker at the outer (left) end.
 void eyePatch(cairo_t* cr, double cx, double cy, double w, double h) {
     cairo_move_to(cr, cx + w * 0.48, cy + h * 0.3);
-    cairo_curve_to(cr, cx + w * 0.2, cy - h * 0.05, cx - w * 0.25, cy - h * 0.05, cx - w * 0.48, cy + h * 0.35);
-    cairo_curve_to(cr, cx - w * 0.5, cy - h * 0.35, cx - w * 0.1, cy - h * 0.5, cx + w * 0.2, cy - h * 0.4);
-    cairo_curve_to(cr, cx + w * 0.42, cy - h * 0.3, cx + w * 0.52, cy - h * 0.05, cx + w * 0.48, cy + h * 0.3);
+    cairo_curve_to(cr, cx + w * 0.2, cy - h * 0.05, cx - w * 0.25, cy - h * 0.05, cx - w * 0.48,
+                   cy + h * 0.35);
+    cairo_curve_to(cr, cx - w * 0.5, cy - h * 0.35, cx - w * 0.1, cy - h * 0.5, cx + w * 0.2,
+                   cy - h * 0.4);
+    cairo_curve_to(cr, cx + w * 0.42, cy - h * 0.3, cx + w * 0.52, cy - h * 0.05, cx + w * 0.48,
+                   cy + h * 0.3);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, cy + h / 2, 0, cy - h / 2);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.85, 0.55, 0.85);
@@ -556,18 +581,18 @@ void tweezers(cairo_t* cr, double w, double h, double tipX, double tipY, double 
     cairo_save(cr);
     cairo_translate(cr, hx, hy);
     cairo_rotate(cr, std::atan2(tipY - hy, tipX - hx));  // +x runs from the joint to the points
-    const double bow = gap > 0 ? 0 : 3;  // extra gap in the middle of closed arms
+    const double bow = gap > 0 ? 0 : 3;                  // extra gap in the middle of closed arms
     for (int side : {-1, 1}) {
         const double tip = side * gap / 2;
         cairo_move_to(cr, 0, side * 1.0);
-        cairo_curve_to(cr, len * 0.35, side * (1 + bow), len * 0.7, tip + side * bow * 0.6,
-                       len, tip);  // inner edge out to the point
+        cairo_curve_to(cr, len * 0.35, side * (1 + bow), len * 0.7, tip + side * bow * 0.6, len,
+                       tip);                              // inner edge out to the point
         cairo_line_to(cr, len * 0.93, tip + side * 3.5);  // the slanted point
         cairo_curve_to(cr, len * 0.7, tip + side * (4.5 + bow * 0.6), len * 0.35,
                        side * (6.5 + bow), 0, side * 7.0);  // outer edge back to the joint
         cairo_close_path(cr);
         gradientShape(cr, hex(0xf3e6ff), hex(0xb08ad8), hex(0x6e4a93), 1.3);
-        for (int r = 0; r < 4; ++r) {  // grip ridges
+        for (int r = 0; r < 4; ++r) {                       // grip ridges
             const double f = 0.38 + 0.06 * r, x = len * f;  // across the arm, inside its edges
             const double inner = side * (1.8 + bow) + (tip - side * 1.0) * f;
             cairo_move_to(cr, x, inner);
@@ -697,11 +722,14 @@ void addSpaPictures(PictureList& out) {
         placed(out, "Character_" + std::to_string(g) + "_EyeBlink.png", 340, 100, 393, 562,
                [f, g](cairo_t* cr) { drawClosedLids(cr, f, girlLook(g)); });
     }
-    placed(out, "Spa_Char_EyeWhite.png", 330, 90, 395, 555, [f](cairo_t* cr) { drawEyeWhites(cr, f); });
-    placed(out, "Spa_Char_Ball.png", 300, 70, 397, 560, [f](cairo_t* cr) { drawIrises(cr, f, kIris); });
+    placed(out, "Spa_Char_EyeWhite.png", 330, 90, 395, 555,
+           [f](cairo_t* cr) { drawEyeWhites(cr, f); });
+    placed(out, "Spa_Char_Ball.png", 300, 70, 397, 560,
+           [f](cairo_t* cr) { drawIrises(cr, f, kIris); });
     placed(out, "Spa_Char_Brow.png", 330, 70, 399, 616,
            [f](cairo_t* cr) { drawBrows(cr, f, hex(0x8a5a34), 0); });
-    placed(out, "Spa_Char_Lash.png", 360, 110, 397, 567, [f](cairo_t* cr) { drawLashes(cr, f, 0); });
+    placed(out, "Spa_Char_Lash.png", 360, 110, 397, 567,
+           [f](cairo_t* cr) { drawLashes(cr, f, 0); });
     placed(out, "Spa_Char_Lips.png", 110, 60, 395, 414,
            [f](cairo_t* cr) { drawLips(cr, f, hex(0xf07a93), 0); });
     placed(out, "Char_Mask_Durt.png", 380, 440, 400, 536, dirtMask);
@@ -711,8 +739,10 @@ void addSpaPictures(PictureList& out) {
            [](cairo_t* cr) { dirtSpot(cr, "dirtR", 488, 508, 44, 30); });
     placed(out, "Char_DirtNose.png", 80, 76, 394, 487,  // room for the blotch's lumps
            [](cairo_t* cr) { dirtSpot(cr, "dirtN", 394, 487, 20, 18); });
-    placed(out, "Char_Black_CircleL.png", 110, 40, 303, 532, [](cairo_t* cr) { darkCircle(cr, 303, 532); });
-    placed(out, "Char_Black_CircleR.png", 110, 40, 494, 532, [](cairo_t* cr) { darkCircle(cr, 494, 532); });
+    placed(out, "Char_Black_CircleL.png", 110, 40, 303, 532,
+           [](cairo_t* cr) { darkCircle(cr, 303, 532); });
+    placed(out, "Char_Black_CircleR.png", 110, 40, 494, 532,
+           [](cairo_t* cr) { darkCircle(cr, 494, 532); });
     localJob(out, "Character_pimpal.png", 26, 26, pimple);
     for (int i = 1; i <= 6; ++i) {
         localJob(out, "EyeBro_Cut_L" + std::to_string(i) + ".png", 18, 26,
@@ -720,44 +750,68 @@ void addSpaPictures(PictureList& out) {
         localJob(out, "EyeBro_Cut_R" + std::to_string(i) + ".png", 18, 26,
                  [i](cairo_t* cr, double w, double h) { strayHair(cr, w, h, -0.5 + 0.12 * i); });
     }
-    placed(out, "Char_Mask_Sop.png", 380, 440, 396, 535, [](cairo_t* cr) { faceMask(cr, MaskKind::Soap); });
-    placed(out, "Char_Mask_Pink.png", 380, 440, 396, 535, [](cairo_t* cr) { faceMask(cr, MaskKind::Pink); });
-    placed(out, "Char_Mask_Blue.png", 380, 440, 396, 535, [](cairo_t* cr) { faceMask(cr, MaskKind::Blue); });
+    placed(out, "Char_Mask_Sop.png", 380, 440, 396, 535,
+           [](cairo_t* cr) { faceMask(cr, MaskKind::Soap); });
+    placed(out, "Char_Mask_Pink.png", 380, 440, 396, 535,
+           [](cairo_t* cr) { faceMask(cr, MaskKind::Pink); });
+    placed(out, "Char_Mask_Blue.png", 380, 440, 396, 535,
+           [](cairo_t* cr) { faceMask(cr, MaskKind::Blue); });
 
     localJob(out, "Makeup_tool_panel.png", 768, 200, toolPanel);
     localJob(out, "Makeup_next.png", 80, 90, nextArrow);
     localJob(out, "HInt_arrow.png", 140, 70, hintArrow);
-    localJob(out, "Panal_Soap_Fill.png", 160, 110, [](cairo_t* cr, double w, double h) { soapDish(cr, w, h, true); });
-    localJob(out, "Panal_Soap_Empty.png", 160, 110, [](cairo_t* cr, double w, double h) { soapDish(cr, w, h, false); });
+    localJob(out, "Panal_Soap_Fill.png", 160, 110,
+             [](cairo_t* cr, double w, double h) { soapDish(cr, w, h, true); });
+    localJob(out, "Panal_Soap_Empty.png", 160, 110,
+             [](cairo_t* cr, double w, double h) { soapDish(cr, w, h, false); });
     localJob(out, "Panal_Soap.png", 110, 80, [](cairo_t* cr, double w, double h) {
         soapBar(cr, w / 2, h / 2 - 4, w - 16, 48);
         Rng rng("held soap");
         bubbles(cr, rng, 5, 10, h - 28, w - 10, h - 11, 9);  // whole bubbles, none cut at the top
     });
-    localJob(out, "Panal_towel.png", 150, 100, [](cairo_t* cr, double w, double h) { towel(cr, w, h, false); });
-    localJob(out, "Use_towel.png", 150, 130, [](cairo_t* cr, double w, double h) { towel(cr, w, h, true); });
+    localJob(out, "Panal_towel.png", 150, 100,
+             [](cairo_t* cr, double w, double h) { towel(cr, w, h, false); });
+    localJob(out, "Use_towel.png", 150, 130,
+             [](cairo_t* cr, double w, double h) { towel(cr, w, h, true); });
     localJob(out, "Panal_shower.png", 140, 180, shower);
     localJob(out, "Use_shower.png", 160, 200, shower);
-    localJob(out, "Panal_Pink_Cream.png", 140, 110, [](cairo_t* cr, double w, double h) { creamJar(cr, w, h, hex(0xff9cc8)); });
-    localJob(out, "Panal_Blue_Cream.png", 140, 110, [](cairo_t* cr, double w, double h) { creamJar(cr, w, h, hex(0x8fcff5)); });
-    localJob(out, "Panal_Pink_Stick.png", 70, 160, [](cairo_t* cr, double w, double h) { creamStick(cr, w, h, hex(0xff9cc8)); });
-    localJob(out, "Panal_Blue_Stick.png", 70, 160, [](cairo_t* cr, double w, double h) { creamStick(cr, w, h, hex(0x8fcff5)); });
+    localJob(out, "Panal_Pink_Cream.png", 140, 110,
+             [](cairo_t* cr, double w, double h) { creamJar(cr, w, h, hex(0xff9cc8)); });
+    localJob(out, "Panal_Blue_Cream.png", 140, 110,
+             [](cairo_t* cr, double w, double h) { creamJar(cr, w, h, hex(0x8fcff5)); });
+    localJob(out, "Panal_Pink_Stick.png", 70, 160,
+             [](cairo_t* cr, double w, double h) { creamStick(cr, w, h, hex(0xff9cc8)); });
+    localJob(out, "Panal_Blue_Stick.png", 70, 160,
+             [](cairo_t* cr, double w, double h) { creamStick(cr, w, h, hex(0x8fcff5)); });
     localJob(out, "Panal_plate.png", 200, 80, plate);
-    localJob(out, "Panal_EyeMask_L.png", 84, 44, [](cairo_t* cr, double w, double h) { eyePatch(cr, w / 2, h / 2, w - 6, h - 6); });
-    localJob(out, "Char_Use_MaskL.png", 130, 64, [](cairo_t* cr, double w, double h) { eyePatch(cr, w / 2, h / 2, w - 8, h - 8); });
-    localJob(out, "Panal_PimpleRemover.png", 170, 50, [](cairo_t* cr, double w, double h) { pimpleRemover(cr, w, h, 16); });
-    localJob(out, "Use_Pimple_Remover.png", 240, 60, [](cairo_t* cr, double w, double h) { pimpleRemover(cr, w, h, 15); });
-    localJob(out, "Panal_steamer.png", 170, 200, [](cairo_t* cr, double w, double h) { steamer(cr, w, h, 56, 165); });
-    localJob(out, "Use_steamer.png", 200, 220, [](cairo_t* cr, double w, double h) { steamer(cr, w, h, 71, 181); });
-    localJob(out, "Panal_Eyebro_Cliper1.png", 150, 50, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 10, h / 2, 6); });
-    localJob(out, "Use_EyeClipper_1.png", 180, 60, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, 16); });
-    localJob(out, "Use_EyeClipper_2.png", 180, 60, [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, 0); });
-    localJob(out, "Panal_BlackCircle_Remover.png", 170, 50, [](cairo_t* cr, double w, double h) { lighterPen(cr, w, h, 14, h / 2); });
-    localJob(out, "Use_EyeLighter_tool.png", 220, 60, [](cairo_t* cr, double w, double h) { lighterPen(cr, w, h, 20, 40); });
+    localJob(out, "Panal_EyeMask_L.png", 84, 44,
+             [](cairo_t* cr, double w, double h) { eyePatch(cr, w / 2, h / 2, w - 6, h - 6); });
+    localJob(out, "Char_Use_MaskL.png", 130, 64,
+             [](cairo_t* cr, double w, double h) { eyePatch(cr, w / 2, h / 2, w - 8, h - 8); });
+    localJob(out, "Panal_PimpleRemover.png", 170, 50,
+             [](cairo_t* cr, double w, double h) { pimpleRemover(cr, w, h, 16); });
+    localJob(out, "Use_Pimple_Remover.png", 240, 60,
+             [](cairo_t* cr, double w, double h) { pimpleRemover(cr, w, h, 15); });
+    localJob(out, "Panal_steamer.png", 170, 200,
+             [](cairo_t* cr, double w, double h) { steamer(cr, w, h, 56, 165); });
+    localJob(out, "Use_steamer.png", 200, 220,
+             [](cairo_t* cr, double w, double h) { steamer(cr, w, h, 71, 181); });
+    localJob(out, "Panal_Eyebro_Cliper1.png", 150, 50,
+             [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 10, h / 2, 6); });
+    localJob(out, "Use_EyeClipper_1.png", 180, 60,
+             [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, 16); });
+    localJob(out, "Use_EyeClipper_2.png", 180, 60,
+             [](cairo_t* cr, double w, double h) { tweezers(cr, w, h, 20, 16, 0); });
+    localJob(out, "Panal_BlackCircle_Remover.png", 170, 50,
+             [](cairo_t* cr, double w, double h) { lighterPen(cr, w, h, 14, h / 2); });
+    localJob(out, "Use_EyeLighter_tool.png", 220, 60,
+             [](cairo_t* cr, double w, double h) { lighterPen(cr, w, h, 20, 40); });
     localJob(out, "Panal_Powder.png", 150, 110, powderBox);
     localJob(out, "Panal_Powder_Spunch.png", 90, 70, sponge);
-    localJob(out, "Panal_Kukamber_L.png", 112, 112, [](cairo_t* cr, double w, double h) { cucumber(cr, w, h, "cL"); });
-    localJob(out, "Panal_Kukamber_R.png", 112, 112, [](cairo_t* cr, double w, double h) { cucumber(cr, w, h, "cR"); });
+    localJob(out, "Panal_Kukamber_L.png", 112, 112,
+             [](cairo_t* cr, double w, double h) { cucumber(cr, w, h, "cL"); });
+    localJob(out, "Panal_Kukamber_R.png", 112, 112,
+             [](cairo_t* cr, double w, double h) { cucumber(cr, w, h, "cR"); });
     localJob(out, "Water_Drop.png", 32, 42, [](cairo_t* cr, double w, double h) {
         dropPath(cr, w / 2, 14, 12, 26);
         radialFill(cr, w / 2 - 4, 18, 16, pal::kWhite, 0.95, hex(0x8fd0f5), 0.85);

@@ -51,7 +51,8 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     png_write_info(png, info);
     std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const uint32_t* src =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             // cairo keeps premultiplied ARGB in native-endian 32-bit words.
             const uint32_t p = src[x];

@@ -8,7 +8,7 @@
 namespace gen {
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -25,7 +25,7 @@ public:
     // The picture's own node space: origin at its bottom left, y up (placeAt its own centre).
     void local() { placeAt(width_ / 2.0, height_ / 2.0); }
 
-private:
+  private:
     int width_, height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;

@@ -48,7 +48,10 @@ void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, i
         const double a = (rotationDeg + 90 + i * 180.0 / points) * M_PI / 180;
         const double r = (i % 2 == 0) ? rOuter : rInner;
         const double x = cx + r * std::cos(a), y = cy + s * r * std::sin(a);
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
@@ -67,8 +70,8 @@ void heartPath(cairo_t* cr, double cx, double cy, double size) {
 namespace {
 void catmull(cairo_t* cr, const Pt& p0, const Pt& p1, const Pt& p2, const Pt& p3, double t) {
     const double k = t / 6.0;
-    cairo_curve_to(cr, p1.x + (p2.x - p0.x) * k, p1.y + (p2.y - p0.y) * k,
-                   p2.x - (p3.x - p1.x) * k, p2.y - (p3.y - p1.y) * k, p2.x, p2.y);
+    cairo_curve_to(cr, p1.x + (p2.x - p0.x) * k, p1.y + (p2.y - p0.y) * k, p2.x - (p3.x - p1.x) * k,
+                   p2.y - (p3.y - p1.y) * k, p2.x, p2.y);
 }
 }  // namespace
 

@@ -10,20 +10,20 @@
 namespace gen {
 
 struct FaceGeom {
-    double cx;          // face centre line
-    double eyeY;        // centre line of the eye openings
-    double eyeDx;       // from the centre line to each eye centre
+    double cx;            // face centre line
+    double eyeY;          // centre line of the eye openings
+    double eyeDx;         // from the centre line to each eye centre
     double eyeRx, eyeRy;  // half size of an eye opening
-    double browY;       // middle of the brows
-    double lipsY;       // centre of the mouth
-    double halfW;       // face half width at the eyes
-    double chinY;       // bottom of the chin
-    double topY;        // top of the forehead (hairline)
-    double line;        // outline width for this size
-    double lobeY;       // bottom of the ear lobes (earrings hang from here)
+    double browY;         // middle of the brows
+    double lipsY;         // centre of the mouth
+    double halfW;         // face half width at the eyes
+    double chinY;         // bottom of the chin
+    double topY;          // top of the forehead (hairline)
+    double line;          // outline width for this size
+    double lobeY;         // bottom of the ear lobes (earrings hang from here)
 
     double eyeX(int side) const { return cx + side * eyeDx; }  // side -1 left, +1 right
-    double k() const { return eyeRx / 50.0; }  // feature scale against the spa face
+    double k() const { return eyeRx / 50.0; }                  // feature scale against the spa face
 };
 
 // The spa close-up (screen space), the makeup girl (her picture's space), the dress-up girl.

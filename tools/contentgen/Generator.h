@@ -2,12 +2,12 @@
 // on worker threads; particles, skeletons and sounds write their own files.
 #pragma once
 
-#include "tools/contentgen/Canvas.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tools/contentgen/Canvas.h"
 
 namespace gen {
 
@@ -18,7 +18,7 @@ struct PictureJob {
 };
 using PictureList = std::vector<PictureJob>;
 
-void addTitlePictures(PictureList& out);      // title screen, hub, settings overlay
+void addTitlePictures(PictureList& out);  // title screen, hub, settings overlay
 void addParticleTextures(PictureList& out);
 void addSpaPictures(PictureList& out);
 void addMakeupPictures(PictureList& out);
@@ -43,15 +43,15 @@ bool writeContactSheet(const std::string& contentDir, const std::string& outPng,
 // Deterministic random numbers: splitmix64 seeded from a name, so every picture draws the same
 // whatever thread or order it runs in.
 class Rng {
-public:
+  public:
     explicit Rng(const std::string& seed);
     explicit Rng(uint64_t seed) : state_(seed) {}
     uint64_t next();
-    double uniform();                        // [0, 1)
-    double range(double lo, double hi);      // [lo, hi)
-    int integer(int lo, int hi);             // [lo, hi]
+    double uniform();                    // [0, 1)
+    double range(double lo, double hi);  // [lo, hi)
+    int integer(int lo, int hi);         // [lo, hi]
 
-private:
+  private:
     uint64_t state_;
 };
 

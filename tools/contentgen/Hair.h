@@ -6,8 +6,19 @@
 
 namespace gen {
 
-enum class HairCut { Waves, Straight, Bob, Ponytail, Twintails, Puffs, Crown, SideBraid, Pixie,
-                     Bangs, Bun };
+enum class HairCut {
+    Waves,
+    Straight,
+    Bob,
+    Ponytail,
+    Twintails,
+    Puffs,
+    Crown,
+    SideBraid,
+    Pixie,
+    Bangs,
+    Bun
+};
 
 struct HairLook {
     HairCut cut;

@@ -57,8 +57,8 @@ void tileFrame(cairo_t* cr, double x, double y, double w, double h, double r, Rg
     if (cap) snowCap(cr, pal::kSnowShade, x + r * 0.4, x + w - r * 0.4, y + h, 24, rng);
 }
 
-void sparkles(cairo_t* cr, Rng& rng, int n, double x0, double y0, double x1, double y1,
-              double rMin, double rMax, Rgb c, double alpha) {
+void sparkles(cairo_t* cr, Rng& rng, int n, double x0, double y0, double x1, double y1, double rMin,
+              double rMax, Rgb c, double alpha) {
     for (int i = 0; i < n; ++i) {
         const double x = rng.range(x0, x1), y = rng.range(y0, y1), r = rng.range(rMin, rMax);
         glow(cr, x, y, r * 1.6, c, alpha * 0.5);

@@ -39,8 +39,8 @@ void icicle(cairo_t* cr, double x, double y, double w, double l);
 void tileFrame(cairo_t* cr, double x, double y, double w, double h, double r, Rgb inner, Rng& rng,
                bool cap = true);
 // Scattered twinkles inside a box.
-void sparkles(cairo_t* cr, Rng& rng, int n, double x0, double y0, double x1, double y1,
-              double rMin, double rMax, Rgb c, double alpha);
+void sparkles(cairo_t* cr, Rng& rng, int n, double x0, double y0, double x1, double y1, double rMin,
+              double rMax, Rgb c, double alpha);
 // A pine tree with snow on its branches; (x, y) is the foot of the trunk.
 void pine(cairo_t* cr, double x, double y, double h, Rgb body, Rgb snow);
 

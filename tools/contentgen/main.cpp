@@ -4,9 +4,6 @@
 //   frostella_contentgen --out DIR [--work DIR] [--text DIR] [--jobs N]
 //   frostella_contentgen --contact-sheet OUT.png --out DIR [--filter TEXT] [--previews]
 //                        [--preview-scale K] [--page N]
-#include "app/ContentManifest.h"
-#include "tools/contentgen/Generator.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,6 +14,9 @@
 #include <set>
 #include <string>
 #include <thread>
+
+#include "app/ContentManifest.h"
+#include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
 
@@ -60,21 +60,31 @@ bool parse(int argc, char** argv, Options& o) {
             return true;
         };
         std::string n;
-        if (a == "--out") { if (!value(o.outDir)) return false; }
-        else if (a == "--work") { if (!value(o.workDir)) return false; }
-        else if (a == "--text") { if (!value(o.textDir)) return false; }
-        else if (a == "--contact-sheet") { if (!value(o.contactSheet)) return false; }
-        else if (a == "--filter") { if (!value(o.filter)) return false; }
-        else if (a == "--previews") { o.previews = true; }
-        else if (a == "--preview-scale") { if (!value(n)) return false; o.previewScale = std::atof(n.c_str()); }
-        else if (a == "--jobs") { if (!value(n)) return false; o.jobs = std::atoi(n.c_str()); }
-        else if (a == "--page") {
+        if (a == "--out") {
+            if (!value(o.outDir)) return false;
+        } else if (a == "--work") {
+            if (!value(o.workDir)) return false;
+        } else if (a == "--text") {
+            if (!value(o.textDir)) return false;
+        } else if (a == "--contact-sheet") {
+            if (!value(o.contactSheet)) return false;
+        } else if (a == "--filter") {
+            if (!value(o.filter)) return false;
+        } else if (a == "--previews") {
+            o.previews = true;
+        } else if (a == "--preview-scale") {
+            if (!value(n)) return false;
+            o.previewScale = std::atof(n.c_str());
+        } else if (a == "--jobs") {
+            if (!value(n)) return false;
+            o.jobs = std::atoi(n.c_str());
+        } else if (a == "--page") {
             char* end = nullptr;
             if (!value(n)) return false;
             o.page = static_cast<int>(std::strtol(n.c_str(), &end, 10));
             if (n.empty() || *end != '\0' || o.page < 0) return false;
-        }
-        else return false;
+        } else
+            return false;
     }
     return !o.outDir.empty();
 }
@@ -161,7 +171,9 @@ int main(int argc, char** argv) {
     }
     if (!o.contactSheet.empty())
         return gen::writeContactSheet(o.outDir, o.contactSheet, o.filter, o.previews,
-                                      o.previewScale, o.page) ? 0 : 1;
+                                      o.previewScale, o.page)
+                   ? 0
+                   : 1;
 
     const auto start = std::chrono::steady_clock::now();
     const int threads = o.jobs > 0 ? o.jobs : std::max(2u, std::thread::hardware_concurrency());
@@ -197,8 +209,8 @@ int main(int argc, char** argv) {
     ok = checkManifest(o.outDir, pictures) && ok;
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("contentgen: %zu pictures and %zu other files in %s (%.1f s)%s\n",
-                pictures.size(), content::all().size() - pictures.size(), o.outDir.c_str(), secs,
+    std::printf("contentgen: %zu pictures and %zu other files in %s (%.1f s)%s\n", pictures.size(),
+                content::all().size() - pictures.size(), o.outDir.c_str(), secs,
                 ok ? "" : " with errors");
     return ok ? 0 : 1;
 }
