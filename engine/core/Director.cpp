@@ -10,7 +10,10 @@
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/Painter.h"
 
 namespace eng {
 
@@ -22,7 +25,10 @@ Director& Director::get() {
 Director::Director()
     : frame_(
           std::make_unique<Image>(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight))),
-      canvas_(std::make_unique<Canvas>(*frame_)) {
+      canvas_(std::make_unique<Canvas>(*frame_)),
+      list_(std::make_unique<DrawList>()),
+      renderer_(std::make_unique<FrameRenderer>(*frame_)),
+      damage_(std::make_unique<FrameDamage>()) {
     Journal::get().setClock([this] { return getTotalTime(); });
 }
 
@@ -73,20 +79,51 @@ void Director::mainLoop() {
     AutoreleasePool::current().drain();
 }
 
-void Director::render() {
-    Canvas& canvas = *canvas_;
-    canvas.clearClip();
-    canvas.clear({0, 0, 0, 1});
+namespace {
+constexpr Color4F kBackground{0, 0, 0, 1};
+}
+
+void Director::drawScene(Painter& painter) {
     if (running_) {
         DrawContext ctx;
-        ctx.canvas = &canvas;
+        ctx.canvas = &painter;
         // Design points (y up) -> frame pixels (y down).
         ctx.toTarget = Affine{1, 0, 0, -1, 0, kDesignHeight};
         running_->visit(ctx);
     }
-    for (Overlay* o : overlays_) o->draw(canvas);
-    if (platform_) platform_->present(*frame_);
+    for (Overlay* o : overlays_) o->draw(painter);
+    painter.clearClip();
 }
+
+void Director::drawReference(Canvas& canvas) {
+    canvas.clearClip();
+    canvas.clear(kBackground);
+    CanvasPainter painter(canvas);
+    drawScene(painter);
+}
+
+void Director::render() {
+    if (settings_.reference) {
+        drawReference(*canvas_);
+        static constexpr Canvas::Box kWhole{0, 0, int(kDesignWidth), int(kDesignHeight)};
+        *damage_ = {std::span<const Canvas::Box>(&kWhole, 1), kWhole};
+    } else {
+        list_->reset(frame_->width(), frame_->height());
+        drawScene(*list_);
+        *damage_ = renderer_->render(*list_, kBackground);
+    }
+    if (platform_) platform_->presentChanged(*frame_, *damage_);
+}
+
+void Director::setRenderSettings(const RenderSettings& s) {
+    settings_ = s;
+    renderer_->setThreads(s.threads);
+    renderer_->setDamageTracking(s.damageTracking);
+    renderer_->invalidate();
+}
+
+const DrawList& Director::lastDrawList() const { return *list_; }
+const FrameDamage& Director::lastDamage() const { return *damage_; }
 
 const Image& Director::frame() const { return *frame_; }
 

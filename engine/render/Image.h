@@ -4,9 +4,11 @@
 //
 // Images are move-only (clone() copies the pixels). The pixman wrappers the Canvas draws with are
 // created on first use and owned here; they carry sampling state (transform, filter, repeat), so
-// an Image is drawn by one thread at a time.
+// each drawing thread has its own set: a thread draws with the set of its view slot (0 unless it
+// says otherwise, see setViewSlot), and one slot is used by one thread at a time.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -51,15 +53,26 @@ public:
     int height() const { return height_; }
     int stride() const { return width_ * 4; }  // bytes from one row to the next
     Content content() const { return content_; }
+    // Changes whenever the pixels may have changed (any write through the image, or a
+    // markChanged() from code that draws into it with a Canvas); never the same for two images.
+    // The frame renderer compares it between frames.
+    uint64_t stamp() const { return stamp_; }
+    void markChanged() { stamp_ = nextStamp(); }
+
+    // The pixman wrappers this thread draws with from now on: one slot per drawing thread.
+    static constexpr int kViewSlots = 4;
+    static void setViewSlot(int slot);
 
     const uint32_t* data() const { return pixels_.data(); }
     uint32_t* mutableData() {
         content_ = Content::Unknown;
+        markChanged();
         return pixels_.data();
     }
     uint32_t pixel(int x, int y) const { return pixels_[index(x, y)]; }
     void setPixel(int x, int y, uint32_t premultiplied) {
         content_ = Content::Unknown;
+        stamp_ = nextStamp();
         pixels_[index(x, y)] = premultiplied;
     }
     void fill(uint32_t premultiplied);
@@ -92,13 +105,16 @@ private:
     View* sampledView(int x, int y, int w, int h) const;
     View* makeView(int x, int y, int w, int h, bool sampled) const;
     void releaseViews();
+    std::vector<View>& slotViews() const;
+    static uint64_t nextStamp();
 
     std::vector<uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     Content content_ = Content::Unknown;
-    // Few per picture: one per atlas rectangle drawn transformed.
-    mutable std::vector<View> views_;
+    uint64_t stamp_ = nextStamp();
+    // Few per picture and slot: one per atlas rectangle drawn transformed.
+    mutable std::array<std::vector<View>, kViewSlots> views_;
 };
 
 }  // namespace eng

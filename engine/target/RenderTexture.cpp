@@ -88,7 +88,10 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     clear(r, g, b, a);
 }
 
-void RenderTexture::clear(float r, float g, float b, float a) { canvas_.clear({r, g, b, a}); }
+void RenderTexture::clear(float r, float g, float b, float a) {
+    canvas_.clear({r, g, b, a});
+    image_.markChanged();
+}
 
 void RenderTexture::end() {
     assert(drawing_ && "end() without begin()");
@@ -100,12 +103,13 @@ void RenderTexture::visitInto(Node* node) {
     if (!node || image_.empty()) return;
     const Node* parent = node->getParent();
     DrawContext ctx;
-    ctx.canvas = &canvas_;
+    ctx.canvas = &painter_;
     // World points (y up) -> target pixels (y down), after the parent's node-to-world transform.
     Affine worldToTarget{1, 0, 0, -1, 0, float(image_.height())};
     ctx.toTarget = parent ? worldToTarget * parent->nodeToWorldTransform() : worldToTarget;
     ctx.opacity = parent ? parent->getDisplayedOpacity() : 255;
     node->visit(ctx);
+    image_.markChanged();
 }
 
 void RenderTexture::draw(const DrawContext& ctx) {

@@ -25,6 +25,7 @@
 #include "engine/core/Node.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
+#include "engine/render/Painter.h"
 
 namespace eng {
 
@@ -70,6 +71,7 @@ class RenderTexture : public Node {
 
     Image image_;
     Canvas canvas_;  // targets image_ for the target's whole life
+    CanvasPainter painter_{canvas_};
     bool drawing_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace plugin {
 
@@ -31,7 +31,7 @@ constexpr eng::Color4F kFiller{0.78f, 0.82f, 0.90f, 1};
 constexpr eng::Color4F kShade{0.04f, 0.05f, 0.10f, 0.92f};
 constexpr eng::Color4F kCloseMark{0.15f, 0.15f, 0.20f, 1};
 
-// Canvas rectangles are in design points with the origin at the top left.
+// Painter rectangles are in design points with the origin at the top left.
 eng::Rect fromGL(const eng::Rect& r) {
     return {r.minX(), eng::kDesignHeight - r.maxY(), r.size.width, r.size.height};
 }
@@ -42,7 +42,7 @@ class DesktopAdNetwork::BannerOverlay : public eng::Overlay {
 public:
     BannerOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
 
-    void draw(eng::Canvas& c) override {
+    void draw(eng::Painter& c) override {
         float h = p_.config.bannerHeight;
         float top = eng::kDesignHeight - h;
         c.fillRect({0, top, eng::kDesignWidth, h}, kPaper);
@@ -78,7 +78,7 @@ class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
 public:
     FullScreenOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
 
-    void draw(eng::Canvas& c) override {
+    void draw(eng::Painter& c) override {
         c.fillRect({0, 0, eng::kDesignWidth, eng::kDesignHeight}, kShade);
         c.fillRect({84, 212, 600, 600}, kPaper);
         c.fillRect({100, 228, 50, 26}, kBadge);

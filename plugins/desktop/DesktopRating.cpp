@@ -1,6 +1,6 @@
 #include "plugins/desktop/DesktopRating.h"
 
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace plugin {
 
@@ -12,8 +12,8 @@ void DesktopRatingPrompt::show(bool force) {
     eng::Director::get().addOverlay(this);  // once: the director keeps an overlay only once
 }
 
-void DesktopRatingPrompt::draw(eng::Canvas& c) {
-    // Canvas coordinates: design points, origin top left.
+void DesktopRatingPrompt::draw(eng::Painter& c) {
+    // Painter coordinates: design points, origin top left.
     c.fillRect({0, 0, eng::kDesignWidth, eng::kDesignHeight}, {0, 0, 0, 0.45f});
     c.fillRect({184, 392, 400, 240}, {0.98f, 0.97f, 0.93f, 1});
     c.fillRect({184, 392, 400, 4}, {0.85f, 0.60f, 0.10f, 1});

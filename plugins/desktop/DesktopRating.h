@@ -19,7 +19,7 @@ public:
     bool isShowing() const { return showing_; }
 
 private:
-    void draw(eng::Canvas& canvas) override;
+    void draw(eng::Painter& canvas) override;
     bool handleTouch(eng::Event::Type type, eng::Vec2 glPoint) override;
     bool showing_ = false;
     bool owns_ = false;  // the current touch began on the prompt

@@ -1,0 +1,75 @@
+// A frame's drawing as a list of commands, recorded on the main thread while the scene graph is
+// visited and replayed into the frame afterwards (FrameRenderer), in bands and only where the
+// frame changed.
+//
+// Recording mirrors the Canvas (the same clip in whole pixels, the same argument rules) and works
+// out per command what replaying needs: the pixels it may change (its box, a pixel wider than
+// the picture's bounds, cut to its clip), the pixels it surely replaces (an opaque upright picture
+// or an opaque fill: nothing drawn before it shows there), an estimated cost per pixel and a hash
+// of everything that decides its pixels (the source's stamp included, so a render target written
+// since shows as changed).
+//
+// The list references the pictures it draws without owning them: they must stay alive, unchanged,
+// until the list is replayed (the frame renderer replays it in the same render call). Lists keep
+// their memory: a steady frame records without allocating.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Painter.h"
+
+namespace eng {
+
+struct DrawCommand {
+    using Box = Canvas::Box;
+    enum class Kind : uint8_t { Picture, Fill };
+    Kind kind = Kind::Picture;
+    uint8_t opacity = 255;
+    BlendFunc blend;
+    Color3B tint;
+    const Image* image = nullptr;  // Picture
+    Rect rect;                     // Picture: the source part; Fill: the rectangle
+    Affine srcToTarget;            // Picture
+    Color4F colour;                // Fill
+    Box clip;                      // the clip in effect, whole pixels
+    Box box;                       // pixels it may change; empty: none
+    Box covers;                    // pixels it surely replaces; may be empty
+    float costPerPixel = 0;        // estimated ns per pixel of box
+    uint64_t hash = 0;
+
+    // Draws the command into the canvas (setting the canvas's clip to its own).
+    void replay(Canvas& canvas) const;
+};
+
+class DrawList final : public Painter {
+  public:
+    using Box = Canvas::Box;
+
+    // Starts an empty list for a width x height target, no clip.
+    void reset(int width, int height);
+    int width() const { return bounds_.x1; }
+    int height() const { return bounds_.y1; }
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+
+    // Every command in order into the canvas, as drawing straight into it would have.
+    void replay(Canvas& canvas) const;
+
+    using Painter::drawImage;
+    void drawImage(const Image& src, const Rect& srcRect, const Affine& srcToTarget,
+                   uint8_t opacity, BlendFunc blend, Color3B tint) override;
+    void fillRect(const Rect& r, Color4F colour) override;
+    void setClip(const Rect& r) override;
+    void clearClip() override;
+    bool hasClip() const override { return hasClip_; }
+    Rect clip() const override;
+    const Image* target() const override { return nullptr; }
+
+  private:
+    std::vector<DrawCommand> commands_;
+    Box bounds_;
+    Box clip_;
+    bool hasClip_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+// Draws a frame's draw list into the frame: only where it changed since the last frame, in
+// horizontal bands on persistent worker threads.
+//
+// Damage: every command's hash is folded into the 16 x 16 pixel tiles its box touches, in drawing
+// order; a tile whose fold differs from the last frame's changed (a picture moved, changed,
+// appeared, vanished or went behind another; a render target written). Only changed tiles are
+// drawn, each from the last command that surely covers it (an opaque upright picture; the
+// background colour only where none does), so a frame in which nothing changed draws nothing.
+//
+// Bands: the changed rows are split so that each band's estimated cost (the commands' cost per
+// pixel over the changed tiles) is the same. Band 0 is drawn on the calling thread, the others on
+// workers that touch nothing but the frame's pixels; each band has its own Canvas and pixman
+// wrappers (view slot) and writes only its own rows, and no pixel depends on the split: banded,
+// single-threaded and damage-tracked frames are identical.
+//
+// Rendering must not overlap with anything that changes the list's pictures (the main thread
+// waits for the bands in render()). The frame keeps what was drawn: nothing else may write it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameDamage.h"
+
+namespace eng {
+
+class FrameRenderer {
+  public:
+    using Box = Canvas::Box;
+    static constexpr int kTile = 16;
+    static constexpr int kMaxThreads = Image::kViewSlots;
+
+    explicit FrameRenderer(Image& frame);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // As many threads as the process may run on, at most kMaxThreads; 1 on one core.
+    static int defaultThreads();
+    // 1 to kMaxThreads (0: defaultThreads()); starts or stops workers.
+    void setThreads(int threads);
+    int threads() const { return int(workers_.size()) + 1; }
+    // Off: every frame is drawn whole.
+    void setDamageTracking(bool on);
+    bool damageTracking() const { return damage_; }
+    // The next render draws the whole frame (its pixels came from elsewhere).
+    void invalidate() { valid_ = false; }
+
+    // Draws the list (made for the frame's size) over the background colour (straight alpha).
+    FrameDamage render(const DrawList& list, Color4F background);
+
+  private:
+    struct Band {
+        int y0 = 0, y1 = 0;
+    };
+    void foldTiles(const DrawList& list);
+    void collectDamage(bool all);
+    void splitBands(int count);
+    void drawBand(int band);
+    void drawRect(Canvas& canvas, const Box& r) const;
+    // seen: the go_ count when the worker was made (a later count is a job).
+    void workerLoop(int band, uint32_t seen);
+    void stopWorkers();
+
+    Image& frame_;
+    int cols_ = 0, rows_ = 0;
+    std::vector<uint64_t> tiles_, lastTiles_;
+    std::vector<float> tileCost_;
+    std::vector<uint8_t> damagedTiles_;
+    std::vector<Box> rects_;
+    std::vector<size_t> open_, next_;  // rects_ ending at the top of the row being collected
+    std::vector<float> rowCost_;
+    Box bounds_;
+    bool damage_ = true;
+    bool valid_ = false;
+
+    // The job the bands share while render() runs.
+    const DrawList* list_ = nullptr;
+    Color4F background_;
+    Band bands_[kMaxThreads];
+    int bandCount_ = 0;
+
+    Canvas canvases_[kMaxThreads];  // one per band, each targeting the frame
+    std::vector<std::thread> workers_;
+    std::atomic<uint32_t> go_{0};
+    std::atomic<uint32_t> pending_{0};
+    std::atomic<bool> quit_{false};
+};
+
+}  // namespace eng
