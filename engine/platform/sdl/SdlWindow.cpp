@@ -14,6 +14,7 @@ namespace eng {
 SdlWindow::SdlWindow(Size frameOverride) : override_(frameOverride) {}
 
 SdlWindow::~SdlWindow() {
+    if (window_) SDL_DelEventWatch(&SdlWindow::watchEvent, this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -61,6 +62,8 @@ bool SdlWindow::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    // Repaints the window needs whatever the game draws, seen as SDL queues them.
+    SDL_AddEventWatch(&SdlWindow::watchEvent, this);
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Making the renderer can hide and show the window again: those events tell of the set-up,
@@ -81,12 +84,69 @@ void SdlWindow::setViewName(const std::string& name) {
     if (window_) SDL_SetWindowTitle(window_, name.c_str());
 }
 
-void SdlWindow::present(const Image& frame) {
-    if (!renderer_ || minimized_ || frame.empty()) return;
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+int SdlWindow::watchEvent(void* window, SDL_Event* e) {
+    auto* self = static_cast<SdlWindow*>(window);
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+        self->stale_ = true;
+    if (e->type == SDL_WINDOWEVENT) {  // the game's only window
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                self->exposed_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+void SdlWindow::upload(const Image& frame, const Canvas::Box& box) {
+    const SDL_Rect r{box.x0, box.y0, box.width(), box.height()};
+    const uint32_t* first = frame.data() + size_t(box.y0) * size_t(frame.width()) + size_t(box.x0);
+    SDL_UpdateTexture(texture_, &r, first, frame.stride());
+    ++stats_.uploads;
+    stats_.uploadedPixels += uint64_t(box.width()) * uint64_t(box.height());
+}
+
+void SdlWindow::show() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    ++stats_.presents;
+    exposed_ = false;
+}
+
+void SdlWindow::present(const Image& frame) {
+    if (!renderer_ || frame.empty()) return;
+    if (minimized_) {
+        stale_ = true;
+        return;
+    }
+    upload(frame, {0, 0, frame.width(), frame.height()});
+    stale_ = false;
+    show();
+}
+
+void SdlWindow::presentChanged(const Image& frame, const FrameDamage& damage) {
+    if (!renderer_ || frame.empty()) return;
+    if (stale_ || minimized_ || frame.width() != int(kDesignWidth) ||
+        frame.height() != int(kDesignHeight))
+        return present(frame);
+    if (damage.empty()) {
+        if (exposed_) show();
+        return;
+    }
+    // A few rectangles one by one; many (snow all over) as their bounding box in one update.
+    constexpr size_t kMaxUploads = 16;
+    if (damage.rects.size() <= kMaxUploads) {
+        for (const Canvas::Box& r : damage.rects) upload(frame, r);
+    } else {
+        upload(frame, damage.bounds);
+    }
+    show();
 }
 
 Vec2 SdlWindow::windowToFrame(float x, float y) const {

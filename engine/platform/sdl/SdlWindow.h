@@ -10,6 +10,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace eng {
 
@@ -24,6 +25,15 @@ class SdlWindow : public Platform {
     Size frameSize() const override;
     void setViewName(const std::string& name) override;
     void present(const Image& frame) override;
+    // Uploads only the changed pixels and presents; nothing at all when nothing changed and the
+    // window needs no repaint.
+    void presentChanged(const Image& frame, const FrameDamage& damage) override;
+    // What the window has done so far: frames presented, texture updates and the pixels they
+    // carried (the benchmarks read them).
+    struct Stats {
+        uint64_t presents = 0, uploads = 0, uploadedPixels = 0;
+    };
+    const Stats& stats() const { return stats_; }
 
     // Runs until the window closes: events, one game frame per animation interval, drawing.
     // While minimised (or the director's animation is stopped) no frame runs.
@@ -36,6 +46,9 @@ class SdlWindow : public Platform {
 
   private:
     Vec2 windowToFrame(float x, float y) const;
+    void upload(const Image& frame, const Canvas::Box& box);
+    void show();
+    static int watchEvent(void* window, SDL_Event* e);
 
     Size override_;
     SDL_Window* window_ = nullptr;
@@ -45,6 +58,11 @@ class SdlWindow : public Platform {
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // SDL_FingerID of the finger that is the touch while fingerDown_
     bool minimized_ = false;
+    // The texture misses frames (it was not updated while minimised, or the renderer lost it).
+    bool stale_ = true;
+    // The window's pixels were lost (exposed, resized): present again even without a change.
+    bool exposed_ = true;
+    Stats stats_;
 };
 
 }  // namespace eng
