@@ -108,7 +108,7 @@ void Director::render() {
         static constexpr Canvas::Box kWhole{0, 0, int(kDesignWidth), int(kDesignHeight)};
         *damage_ = {std::span<const Canvas::Box>(&kWhole, 1), kWhole};
     } else {
-        list_->reset(frame_->width(), frame_->height());
+        list_->reset(frame_->width(), frame_->height(), frame_.get());
         drawScene(*list_);
         *damage_ = renderer_->render(*list_, kBackground);
     }

@@ -57,8 +57,9 @@ void DrawCommand::replay(Canvas& canvas) const {
         canvas.drawImage(*image, rect, srcToTarget, opacity, blend, tint);
 }
 
-void DrawList::reset(int width, int height) {
+void DrawList::reset(int width, int height, const Image* target) {
     commands_.clear();
+    target_ = target;
     bounds_ = clip_ = {0, 0, std::max(0, width), std::max(0, height)};
     hasClip_ = false;
 }
@@ -66,6 +67,17 @@ void DrawList::reset(int width, int height) {
 void DrawList::replay(Canvas& canvas) const {
     for (const DrawCommand& c : commands_) c.replay(canvas);
     canvas.clearClip();
+}
+
+DrawList::Box DrawList::changedBox() const {
+    Box u;
+    for (const DrawCommand& c : commands_) {
+        if (c.box.empty()) continue;
+        u = u.empty() ? c.box
+                      : Box{std::min(u.x0, c.box.x0), std::min(u.y0, c.box.y0),
+                            std::max(u.x1, c.box.x1), std::max(u.y1, c.box.y1)};
+    }
+    return u;
 }
 
 void DrawList::setClip(const Rect& r) {
@@ -118,15 +130,27 @@ void DrawList::drawImage(const Image& src, const Rect& srcRect, const Affine& m,
                         std::isfinite(d) && std::isfinite(tx) && std::isfinite(ty);
     Sampling sampling = Sampling::Rotated;
     if (!part.empty() && finite && a * d - b * cc != 0) {
-        const double w = part.width(), h = part.height();
-        const double xs[4] = {tx, a * w + tx, a * w + cc * h + tx, cc * h + tx};
-        const double ys[4] = {ty, b * w + ty, b * w + d * h + ty, d * h + ty};
-        const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
-        const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
-        // A pixel wider: whole-pixel snapping moves an upright picture by up to half a pixel.
-        c.box = Canvas::pixelsIn(
-            Rect(float(minX - 1), float(minY - 1), float(maxX - minX + 2), float(maxY - minY + 2)),
-            clip_);
+        // The pixels a rectangle of the part's own pixels may reach, a pixel wider: whole-pixel
+        // snapping moves an upright picture by up to half a pixel.
+        auto reach = [&](double x0, double y0, double x1, double y1, double* out) {
+            const double xs[4] = {a * x0 + cc * y0 + tx, a * x1 + cc * y0 + tx,
+                                  a * x1 + cc * y1 + tx, a * x0 + cc * y1 + tx};
+            const double ys[4] = {b * x0 + d * y0 + ty, b * x1 + d * y0 + ty, b * x1 + d * y1 + ty,
+                                  b * x0 + d * y1 + ty};
+            out[0] = *std::min_element(xs, xs + 4), out[2] = *std::max_element(xs, xs + 4);
+            out[1] = *std::min_element(ys, ys + 4), out[3] = *std::max_element(ys, ys + 4);
+            return Canvas::pixelsIn(Rect(float(out[0] - 1), float(out[1] - 1),
+                                         float(out[2] - out[0] + 2), float(out[3] - out[1] + 2)),
+                                    clip_);
+        };
+        double r[4];
+        c.box = reach(0, 0, part.width(), part.height(), r);
+        const double minX = r[0], minY = r[1], maxX = r[2], maxY = r[3];
+        const Image::Written& w = src.written();
+        const int wx0 = std::max(w.x0, part.x0), wy0 = std::max(w.y0, part.y0);
+        const int wx1 = std::min(w.x1, part.x1), wy1 = std::min(w.y1, part.y1);
+        if (wx0 < wx1 && wy0 < wy1)
+            c.written = reach(wx0 - part.x0, wy0 - part.y0, wx1 - part.x0, wy1 - part.y0, r);
         const bool axis = near(b, 0) && near(cc, 0), quarter = near(a, 0) && near(d, 0);
         if (axis || quarter) {
             const bool unit = axis ? near(std::fabs(a), 1) && near(std::fabs(d), 1)
@@ -153,7 +177,7 @@ void DrawList::drawImage(const Image& src, const Rect& srcRect, const Affine& m,
     c.costPerPixel = cost;
 
     uint64_t h = mix(2, reinterpret_cast<uintptr_t>(&src));
-    h = mix(h, src.stamp());
+    h = mix(h, src.identity());
     h = mix(h, bits(srcRect.origin.x) | bits(srcRect.origin.y) << 32);
     h = mix(h, bits(srcRect.size.width) | bits(srcRect.size.height) << 32);
     h = mix(h, bits(m.a) | bits(m.b) << 32);

@@ -6,8 +6,9 @@
 // out per command what replaying needs: the pixels it may change (its box, a pixel wider than
 // the picture's bounds, cut to its clip), the pixels it surely replaces (an opaque upright picture
 // or an opaque fill: nothing drawn before it shows there), an estimated cost per pixel and a hash
-// of everything that decides its pixels (the source's stamp included, so a render target written
-// since shows as changed).
+// of everything that decides its pixels (the source's identity included, so a picture changed
+// since shows as changed; a render target written in place instead says where, and only that
+// part of it counts as changed).
 //
 // The list references the pictures it draws without owning them: they must stay alive, unchanged,
 // until the list is replayed (the frame renderer replays it in the same render call). Lists keep
@@ -35,7 +36,8 @@ struct DrawCommand {
     Box clip;                      // the clip in effect, whole pixels
     Box box;                       // pixels it may change; empty: none
     Box covers;                    // pixels it surely replaces; may be empty
-    float costPerPixel = 0;        // estimated ns per pixel of box
+    Box written;  // pixels where its picture was written in place since it was last drawn
+    float costPerPixel = 0;  // estimated ns per pixel of box
     uint64_t hash = 0;
 
     // Draws the command into the canvas (setting the canvas's clip to its own).
@@ -46,8 +48,9 @@ class DrawList final : public Painter {
   public:
     using Box = Canvas::Box;
 
-    // Starts an empty list for a width x height target, no clip.
-    void reset(int width, int height);
+    // Starts an empty list for a width x height target, no clip. target: the picture it is
+    // replayed into, if known (a render target's tree skips the target itself).
+    void reset(int width, int height, const Image* target = nullptr);
     int width() const { return bounds_.x1; }
     int height() const { return bounds_.y1; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
@@ -63,10 +66,13 @@ class DrawList final : public Painter {
     void clearClip() override;
     bool hasClip() const override { return hasClip_; }
     Rect clip() const override;
-    const Image* target() const override { return nullptr; }
+    const Image* target() const override { return target_; }
+    // The pixels its commands may change, as one box (empty for an empty list).
+    Box changedBox() const;
 
   private:
     std::vector<DrawCommand> commands_;
+    const Image* target_ = nullptr;
     Box bounds_;
     Box clip_;
     bool hasClip_ = false;

@@ -24,6 +24,8 @@ bool overlaps(const Box& a, const Box& b) {
 
 // Estimated ns per pixel of a tile that is only cleared (no command covers it).
 constexpr float kClearCost = 0.1f;
+// Estimated ns below which one thread draws the change alone.
+constexpr float kMinBandedCost = 100000;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ FrameRenderer::FrameRenderer(Image& frame) : frame_(frame) {
     tiles_.assign(n, 0);
     lastTiles_.assign(n, 0);
     tileCost_.assign(n, 0);
-    damagedTiles_.assign(n, 0);
+    written_.assign(n, 0);
     rowCost_.assign(size_t(rows_), 0);
     rects_.reserve(n);
     open_.reserve(size_t(cols_));
@@ -93,11 +95,18 @@ void FrameRenderer::workerLoop(int band, uint32_t seen) {
 void FrameRenderer::foldTiles(const DrawList& list) {
     std::fill(tiles_.begin(), tiles_.end(), uint64_t{0x6a09e667f3bcc909ull});
     std::fill(tileCost_.begin(), tileCost_.end(), 0.0f);
+    std::fill(written_.begin(), written_.end(), uint8_t{0});
     for (const DrawCommand& c : list.commands()) {
         const Box b = intersect(c.box, {0, 0, frame_.width(), frame_.height()});
         if (b.empty()) continue;
         const int tx0 = b.x0 / kTile, tx1 = (b.x1 - 1) / kTile;
         const int ty0 = b.y0 / kTile, ty1 = (b.y1 - 1) / kTile;
+        const Box w = intersect(c.written, b);
+        if (!w.empty()) {
+            for (int ty = w.y0 / kTile; ty <= (w.y1 - 1) / kTile; ++ty)
+                for (int tx = w.x0 / kTile; tx <= (w.x1 - 1) / kTile; ++tx)
+                    written_[size_t(ty) * size_t(cols_) + size_t(tx)] = 1;
+        }
         for (int ty = ty0; ty <= ty1; ++ty) {
             const int h = std::min(b.y1, (ty + 1) * kTile) - std::max(b.y0, ty * kTile);
             uint64_t* row = &tiles_[size_t(ty) * size_t(cols_)];
@@ -118,7 +127,7 @@ void FrameRenderer::collectDamage(bool all) {
     open_.clear();
     bounds_ = {};
     std::fill(rowCost_.begin(), rowCost_.end(), 0.0f);
-    auto changed = [&](size_t t) { return all || tiles_[t] != lastTiles_[t]; };
+    auto changed = [&](size_t t) { return all || written_[t] || tiles_[t] != lastTiles_[t]; };
     for (int ty = 0; ty < rows_; ++ty) {
         const size_t base = size_t(ty) * size_t(cols_);
         const int y0 = ty * kTile, y1 = std::min(frame_.height(), y0 + kTile);
@@ -157,6 +166,8 @@ void FrameRenderer::splitBands(int count) {
     const int firstRow = bounds_.y0 / kTile, lastRow = (bounds_.y1 - 1) / kTile;
     float total = 0;
     for (int row = firstRow; row <= lastRow; ++row) total += rowCost_[size_t(row)];
+    // Waking the workers costs more than they would save on a small change.
+    if (total < kMinBandedCost) count = 1;
     bandCount_ = 0;
     int start = firstRow;
     float done = 0;
@@ -209,6 +220,9 @@ FrameDamage FrameRenderer::render(const DrawList& list, Color4F background) {
     collectDamage(!damage_ || !valid_);
     tiles_.swap(lastTiles_);
     valid_ = true;
+    // Their writes are redrawn now (or the frame is whole anyway).
+    for (const DrawCommand& c : list.commands())
+        if (c.image && !c.image->written().empty()) c.image->takeWritten();
     if (rects_.empty()) return {};
 
     frame_.mutableData();  // marked written here, before the bands look at it

@@ -3,7 +3,8 @@
 //
 // Damage: every command's hash is folded into the 16 x 16 pixel tiles its box touches, in drawing
 // order; a tile whose fold differs from the last frame's changed (a picture moved, changed,
-// appeared, vanished or went behind another; a render target written). Only changed tiles are
+// appeared, vanished or went behind another), or where a render target was written in place
+// (Image::markWritten: only the written part of it counts). Only changed tiles are
 // drawn, each from the last command that surely covers it (an opaque upright picture; the
 // background colour only where none does), so a frame in which nothing changed draws nothing.
 //
@@ -69,7 +70,7 @@ class FrameRenderer {
     int cols_ = 0, rows_ = 0;
     std::vector<uint64_t> tiles_, lastTiles_;
     std::vector<float> tileCost_;
-    std::vector<uint8_t> damagedTiles_;
+    std::vector<uint8_t> written_;  // tiles where a render target shown there was written
     std::vector<Box> rects_;
     std::vector<size_t> open_, next_;  // rects_ ending at the top of the row being collected
     std::vector<float> rowCost_;

@@ -49,6 +49,18 @@ void Image::setViewSlot(int slot) {
 
 std::vector<Image::View>& Image::slotViews() const { return views_[size_t(t_viewSlot)]; }
 
+void Image::markWritten(int x0, int y0, int x1, int y1) {
+    stamp_ = nextStamp();
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (written_.empty())
+        written_ = {x0, y0, x1, y1};
+    else
+        written_ = {std::min(written_.x0, x0), std::min(written_.y0, y0),
+                    std::max(written_.x1, x1), std::max(written_.y1, y1)};
+}
+
 Image::Image(int width, int height) {
     if (width <= 0 || height <= 0) return;
     try {
@@ -69,6 +81,8 @@ Image::Image(Image&& o) noexcept
       height_(std::exchange(o.height_, 0)),
       content_(std::exchange(o.content_, Content::Unknown)),
       stamp_(std::exchange(o.stamp_, nextStamp())),
+      identity_(std::exchange(o.identity_, nextStamp())),
+      written_(std::exchange(o.written_, {})),
       views_(std::move(o.views_)) {
     o.pixels_.clear();
     for (auto& slot : o.views_) slot.clear();
@@ -82,6 +96,8 @@ Image& Image::operator=(Image&& o) noexcept {
         height_ = std::exchange(o.height_, 0);
         content_ = std::exchange(o.content_, Content::Unknown);
         stamp_ = std::exchange(o.stamp_, nextStamp());
+        identity_ = std::exchange(o.identity_, nextStamp());
+        written_ = std::exchange(o.written_, {});
         views_ = std::move(o.views_);
         o.pixels_.clear();
         for (auto& slot : o.views_) slot.clear();

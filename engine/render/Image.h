@@ -55,9 +55,20 @@ public:
     Content content() const { return content_; }
     // Changes whenever the pixels may have changed (any write through the image, or a
     // markChanged() from code that draws into it with a Canvas); never the same for two images.
-    // The frame renderer compares it between frames.
     uint64_t stamp() const { return stamp_; }
-    void markChanged() { stamp_ = nextStamp(); }
+    void markChanged() { stamp_ = identity_ = nextStamp(); }
+    // What the frame renderer compares between frames. Changes with the stamp, except for writes
+    // that say where they went (markWritten: a render target drawn into in place): those keep the
+    // identity and gather their box, which the frame renderer redraws and then takes.
+    uint64_t identity() const { return identity_; }
+    void markWritten(int x0, int y0, int x1, int y1);
+    struct Written {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open, in the image's pixels
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    const Written& written() const { return written_; }
+    // Bookkeeping of the frame renderer, not of the pixels: hence const.
+    void takeWritten() const { written_ = {}; }
 
     // The pixman wrappers this thread draws with from now on: one slot per drawing thread.
     static constexpr int kViewSlots = 4;
@@ -72,7 +83,7 @@ public:
     uint32_t pixel(int x, int y) const { return pixels_[index(x, y)]; }
     void setPixel(int x, int y, uint32_t premultiplied) {
         content_ = Content::Unknown;
-        stamp_ = nextStamp();
+        markChanged();
         pixels_[index(x, y)] = premultiplied;
     }
     void fill(uint32_t premultiplied);
@@ -113,6 +124,8 @@ private:
     int height_ = 0;
     Content content_ = Content::Unknown;
     uint64_t stamp_ = nextStamp();
+    uint64_t identity_ = stamp_;
+    mutable Written written_;
     // Few per picture and slot: one per atlas rectangle drawn transformed.
     mutable std::array<std::vector<View>, kViewSlots> views_;
 };

@@ -16,7 +16,7 @@
 namespace eng {
 
 class PictureCache {
-public:
+  public:
     static PictureCache& get();
 
     // Never null: the picture, or placeholder() when it cannot be loaded.
@@ -30,7 +30,7 @@ public:
 
     static const std::shared_ptr<const Image>& placeholder();
 
-private:
+  private:
     PictureCache() = default;
     // Stores a decoded picture, or the placeholder plus the one log line for a failure.
     const std::shared_ptr<const Image>& insert(const std::string& name, const std::string& path,
