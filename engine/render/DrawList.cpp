@@ -71,12 +71,7 @@ void DrawList::replay(Canvas& canvas) const {
 
 DrawList::Box DrawList::changedBox() const {
     Box u;
-    for (const DrawCommand& c : commands_) {
-        if (c.box.empty()) continue;
-        u = u.empty() ? c.box
-                      : Box{std::min(u.x0, c.box.x0), std::min(u.y0, c.box.y0),
-                            std::max(u.x1, c.box.x1), std::max(u.y1, c.box.y1)};
-    }
+    for (const DrawCommand& c : commands_) u = unite(u, c.box);
     return u;
 }
 

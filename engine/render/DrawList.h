@@ -15,12 +15,25 @@
 // their memory: a steady frame records without allocating.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/Painter.h"
 
 namespace eng {
+
+inline Canvas::Box intersect(const Canvas::Box& a, const Canvas::Box& b) {
+    const Canvas::Box r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                        std::min(a.y1, b.y1)};
+    return r.empty() ? Canvas::Box{} : r;
+}
+// The bounding box of both (an empty one adds nothing).
+inline Canvas::Box unite(const Canvas::Box& a, const Canvas::Box& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 struct DrawCommand {
     using Box = Canvas::Box;

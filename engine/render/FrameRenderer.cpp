@@ -10,10 +10,6 @@ namespace {
 
 using Box = Canvas::Box;
 
-Box intersect(const Box& a, const Box& b) {
-    Box r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    return r.empty() ? Box{} : r;
-}
 bool contains(const Box& outer, const Box& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
            outer.y1 >= inner.y1;
@@ -155,10 +151,7 @@ void FrameRenderer::collectDamage(bool all) {
         }
         open_.swap(next_);
     }
-    for (const Box& r : rects_)
-        bounds_ = bounds_.empty() ? r
-                                  : Box{std::min(bounds_.x0, r.x0), std::min(bounds_.y0, r.y0),
-                                        std::max(bounds_.x1, r.x1), std::max(bounds_.y1, r.y1)};
+    for (const Box& r : rects_) bounds_ = unite(bounds_, r);
 }
 
 void FrameRenderer::splitBands(int count) {
