@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace eng {
 namespace {
@@ -55,12 +56,17 @@ int FrameRenderer::defaultThreads() {
 void FrameRenderer::setThreads(int threads) {
     if (threads <= 0) threads = defaultThreads();
     threads = std::clamp(threads, 1, kMaxThreads);
-    if (threads == this->threads() && (threads == 1 || !workers_.empty())) return;
+    if (threads == this->threads()) return;
     stopWorkers();
     quit_ = false;
     const uint32_t start = go_.load(std::memory_order_acquire);
-    for (int band = 1; band < threads; ++band)
-        workers_.emplace_back([this, band, start] { workerLoop(band, start); });
+    try {
+        workers_.reserve(size_t(threads - 1));
+        for (int band = 1; band < threads; ++band)
+            workers_.emplace_back([this, band, start] { workerLoop(band, start); });
+    } catch (const std::exception&) {
+        // No thread (or no memory) for more: the bands made so far draw the frame.
+    }
 }
 
 void FrameRenderer::stopWorkers() {
