@@ -83,14 +83,13 @@ void FrameRenderer::setDamageTracking(bool on) {
     valid_ = false;
 }
 
-void FrameRenderer::workerLoop(int band, uint32_t seen) {
-    Image::setViewSlot(band);
+void FrameRenderer::workerLoop(int thread, uint32_t seen) {
+    Image::setViewSlot(thread);
     while (true) {
         go_.wait(seen, std::memory_order_acquire);
         seen = go_.load(std::memory_order_acquire);
         if (quit_.load(std::memory_order_acquire)) return;
-        if (band < bandCount_) drawBand(band);
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+        drawBands(thread, seen);
     }
 }
 
@@ -201,12 +200,22 @@ void FrameRenderer::drawRect(Canvas& canvas, const Box& r) const {
         if (overlaps(commands[i].box, r)) commands[i].replay(canvas);
 }
 
-void FrameRenderer::drawBand(int band) {
-    Canvas& canvas = canvases_[band];
-    const Box rows{0, bands_[band].y0, frame_.width(), bands_[band].y1};
-    for (const Box& rect : rects_) {
-        const Box r = intersect(rect, rows);
-        if (!r.empty()) drawRect(canvas, r);
+void FrameRenderer::drawBands(int thread, uint32_t job) {
+    Canvas& canvas = canvases_[thread];
+    // Bands go to whichever thread asks first, so a worker that the system runs late (or a band
+    // that costs more than estimated) leaves its share to the others. A worker still finishing
+    // an older job finds the job number changed and takes nothing.
+    while (true) {
+        uint64_t next = take_.load(std::memory_order_acquire);
+        if (next >> 32 != job || int(next & 0xffffffffu) >= bandCount_) break;
+        if (!take_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
+        const Band& band = bands_[next & 0xffffffffu];
+        const Box rows{0, band.y0, frame_.width(), band.y1};
+        for (const Box& rect : rects_) {
+            const Box r = intersect(rect, rows);
+            if (!r.empty()) drawRect(canvas, r);
+        }
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount_) done_.notify_one();
     }
     canvas.clearScissor();
     canvas.clearClip();
@@ -227,17 +236,19 @@ FrameDamage FrameRenderer::render(const DrawList& list, Color4F background) {
     frame_.mutableData();  // marked written here, before the bands look at it
     list_ = &list;
     background_ = background;
-    splitBands(threads());
-    if (!workers_.empty()) {
-        pending_.store(uint32_t(workers_.size()), std::memory_order_relaxed);
-        go_.fetch_add(1, std::memory_order_release);
+    splitBands(workers_.empty() ? 1 : kBandsPerThread * threads());
+    const uint32_t job = go_.load(std::memory_order_relaxed) + 1;
+    done_.store(0, std::memory_order_relaxed);
+    take_.store(uint64_t{job} << 32, std::memory_order_release);
+    if (bandCount_ > 1) {
+        go_.store(job, std::memory_order_release);
         go_.notify_all();
+    } else {
+        go_.store(job, std::memory_order_relaxed);  // no worker needed; they skip the job
     }
-    drawBand(0);
-    if (!workers_.empty()) {
-        for (uint32_t p; (p = pending_.load(std::memory_order_acquire)) != 0;)
-            pending_.wait(p, std::memory_order_acquire);
-    }
+    drawBands(0, job);
+    for (int d; (d = done_.load(std::memory_order_acquire)) != bandCount_;)
+        done_.wait(d, std::memory_order_acquire);
     list_ = nullptr;
     return {std::span<const Box>(rects_), bounds_};
 }

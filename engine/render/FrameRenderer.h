@@ -9,10 +9,11 @@
 // background colour only where none does), so a frame in which nothing changed draws nothing.
 //
 // Bands: the changed rows are split so that each band's estimated cost (the commands' cost per
-// pixel over the changed tiles) is the same. Band 0 is drawn on the calling thread, the others on
-// workers that touch nothing but the frame's pixels; each band has its own Canvas and pixman
-// wrappers (view slot) and writes only its own rows, and no pixel depends on the split: banded,
-// single-threaded and damage-tracked frames are identical.
+// pixel over the changed tiles) is the same, a few bands per thread; the calling thread and the
+// workers take bands until none is left. Workers touch nothing but the frame's pixels; each
+// thread has its own Canvas and pixman wrappers (view slot), each band writes only its own rows,
+// and no pixel depends on the split: banded, single-threaded and damage-tracked frames are
+// identical.
 //
 // Rendering must not overlap with anything that changes the list's pictures (the main thread
 // waits for the bands in render()). The frame keeps what was drawn: nothing else may write it.
@@ -60,10 +61,11 @@ class FrameRenderer {
     void foldTiles(const DrawList& list);
     void collectDamage(bool all);
     void splitBands(int count);
-    void drawBand(int band);
+    // Draws bands of the job until none is left, on the thread's own canvas.
+    void drawBands(int thread, uint32_t job);
     void drawRect(Canvas& canvas, const Box& r) const;
     // seen: the go_ count when the worker was made (a later count is a job).
-    void workerLoop(int band, uint32_t seen);
+    void workerLoop(int thread, uint32_t seen);
     void stopWorkers();
 
     Image& frame_;
@@ -81,13 +83,16 @@ class FrameRenderer {
     // The job the bands share while render() runs.
     const DrawList* list_ = nullptr;
     Color4F background_;
-    Band bands_[kMaxThreads];
+    // A few bands per thread: finer than one each, so the threads even out among themselves.
+    static constexpr int kBandsPerThread = 3;
+    Band bands_[kBandsPerThread * kMaxThreads];
     int bandCount_ = 0;
 
     Canvas canvases_[kMaxThreads];  // one per band, each targeting the frame
     std::vector<std::thread> workers_;
-    std::atomic<uint32_t> go_{0};
-    std::atomic<uint32_t> pending_{0};
+    std::atomic<uint32_t> go_{0};    // the current job's number; workers wake when it changes
+    std::atomic<uint64_t> take_{0};  // job number << 32 | the next band to take
+    std::atomic<int> done_{0};       // bands of the current job drawn
     std::atomic<bool> quit_{false};
 };
 
