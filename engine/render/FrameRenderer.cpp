@@ -206,16 +206,19 @@ void FrameRenderer::drawBands(int thread, uint32_t job) {
     // that costs more than estimated) leaves its share to the others. A worker still finishing
     // an older job finds the job number changed and takes nothing.
     while (true) {
+        // Everything the check needs is in the one word: the job's own fields may already be
+        // the next job's once its last band is drawn.
         uint64_t next = take_.load(std::memory_order_acquire);
-        if (next >> 32 != job || int(next & 0xffffffffu) >= bandCount_) break;
+        const int count = int(next >> 16 & 0xffffu), index = int(next & 0xffffu);
+        if (next >> 32 != job || index >= count) break;
         if (!take_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
-        const Band& band = bands_[next & 0xffffffffu];
+        const Band& band = bands_[index];
         const Box rows{0, band.y0, frame_.width(), band.y1};
         for (const Box& rect : rects_) {
             const Box r = intersect(rect, rows);
             if (!r.empty()) drawRect(canvas, r);
         }
-        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount_) done_.notify_one();
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) done_.notify_one();
     }
     canvas.clearScissor();
     canvas.clearClip();
@@ -239,7 +242,7 @@ FrameDamage FrameRenderer::render(const DrawList& list, Color4F background) {
     splitBands(workers_.empty() ? 1 : kBandsPerThread * threads());
     const uint32_t job = go_.load(std::memory_order_relaxed) + 1;
     done_.store(0, std::memory_order_relaxed);
-    take_.store(uint64_t{job} << 32, std::memory_order_release);
+    take_.store(uint64_t{job} << 32 | uint64_t(bandCount_) << 16, std::memory_order_release);
     if (bandCount_ > 1) {
         go_.store(job, std::memory_order_release);
         go_.notify_all();

@@ -90,9 +90,10 @@ class FrameRenderer {
 
     Canvas canvases_[kMaxThreads];  // one per band, each targeting the frame
     std::vector<std::thread> workers_;
-    std::atomic<uint32_t> go_{0};    // the current job's number; workers wake when it changes
-    std::atomic<uint64_t> take_{0};  // job number << 32 | the next band to take
-    std::atomic<int> done_{0};       // bands of the current job drawn
+    std::atomic<uint32_t> go_{0};  // the current job's number; workers wake when it changes
+    // job number << 32 | its band count << 16 | the next band to take
+    std::atomic<uint64_t> take_{0};
+    std::atomic<int> done_{0};  // bands of the current job drawn
     std::atomic<bool> quit_{false};
 };
 
