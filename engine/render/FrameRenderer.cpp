@@ -37,6 +37,7 @@ FrameRenderer::FrameRenderer(Image& frame) : frame_(frame) {
     written_.assign(n, 0);
     rowCost_.assign(size_t(rows_), 0);
     rects_.reserve(n);
+    plans_.reserve(n);
     open_.reserve(size_t(cols_));
     next_.reserve(size_t(cols_));
     setThreads(0);
@@ -180,24 +181,40 @@ void FrameRenderer::splitBands(int count) {
     bands_[bandCount_++] = {start * kTile, std::min(frame_.height(), (lastRow + 1) * kTile)};
 }
 
-void FrameRenderer::drawRect(Canvas& canvas, const Box& r) const {
+void FrameRenderer::planRects() {
     const std::vector<DrawCommand>& commands = list_->commands();
-    // Nothing before the last command that replaces the whole rectangle shows in it.
-    size_t start = commands.size();
-    for (size_t i = commands.size(); i-- > 0;) {
-        if (contains(commands[i].covers, r)) {
-            start = i;
-            break;
+    plans_.clear();
+    drawn_.clear();
+    for (const Box& r : rects_) {
+        // Nothing before the last command that replaces the whole rectangle shows in it.
+        size_t start = commands.size();
+        for (size_t i = commands.size(); i-- > 0;) {
+            if (contains(commands[i].covers, r)) {
+                start = i;
+                break;
+            }
         }
+        RectPlan plan;
+        plan.clears = start == commands.size();
+        plan.first = uint32_t(drawn_.size());
+        for (size_t i = plan.clears ? 0 : start; i < commands.size(); ++i)
+            if (overlaps(commands[i].box, r)) drawn_.push_back(uint32_t(i));
+        plan.end = uint32_t(drawn_.size());
+        plans_.push_back(plan);
     }
+}
+
+void FrameRenderer::drawRect(Canvas& canvas, const Box& r, const RectPlan& plan) const {
+    const std::vector<DrawCommand>& commands = list_->commands();
     canvas.setScissor(r);
-    if (start == commands.size()) {
-        start = 0;
+    if (plan.clears) {
         canvas.clearClip();
         canvas.clear(background_);
     }
-    for (size_t i = start; i < commands.size(); ++i)
-        if (overlaps(commands[i].box, r)) commands[i].replay(canvas);
+    for (uint32_t k = plan.first; k < plan.end; ++k) {
+        const DrawCommand& c = commands[drawn_[k]];
+        if (overlaps(c.box, r)) c.replay(canvas);
+    }
 }
 
 void FrameRenderer::drawBands(int thread, uint32_t job) {
@@ -214,9 +231,9 @@ void FrameRenderer::drawBands(int thread, uint32_t job) {
         if (!take_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) continue;
         const Band& band = bands_[index];
         const Box rows{0, band.y0, frame_.width(), band.y1};
-        for (const Box& rect : rects_) {
-            const Box r = intersect(rect, rows);
-            if (!r.empty()) drawRect(canvas, r);
+        for (size_t i = 0; i < rects_.size(); ++i) {
+            const Box r = intersect(rects_[i], rows);
+            if (!r.empty()) drawRect(canvas, r, plans_[i]);
         }
         if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == count) done_.notify_one();
     }
@@ -239,6 +256,7 @@ FrameDamage FrameRenderer::render(const DrawList& list, Color4F background) {
     frame_.mutableData();  // marked written here, before the bands look at it
     list_ = &list;
     background_ = background;
+    planRects();
     splitBands(workers_.empty() ? 1 : kBandsPerThread * threads());
     const uint32_t job = go_.load(std::memory_order_relaxed) + 1;
     done_.store(0, std::memory_order_relaxed);

@@ -63,7 +63,14 @@ class FrameRenderer {
     void splitBands(int count);
     // Draws bands of the job until none is left, on the thread's own canvas.
     void drawBands(int thread, uint32_t job);
-    void drawRect(Canvas& canvas, const Box& r) const;
+    // What a changed rectangle is drawn from: the background or not, and drawn_[first, end), the
+    // commands that touch it from the last that covers it on (a band draws part of it).
+    struct RectPlan {
+        bool clears = false;
+        uint32_t first = 0, end = 0;
+    };
+    void planRects();
+    void drawRect(Canvas& canvas, const Box& r, const RectPlan& plan) const;
     // seen: the go_ count when the worker was made (a later count is a job).
     void workerLoop(int thread, uint32_t seen);
     void stopWorkers();
@@ -74,7 +81,9 @@ class FrameRenderer {
     std::vector<float> tileCost_;
     std::vector<uint8_t> written_;  // tiles where a render target shown there was written
     std::vector<Box> rects_;
-    std::vector<size_t> open_, next_;  // rects_ ending at the top of the row being collected
+    std::vector<size_t> open_, next_;
+    std::vector<RectPlan> plans_;  // one per rects_
+    std::vector<uint32_t> drawn_;  // rects_ ending at the top of the row being collected
     std::vector<float> rowCost_;
     Box bounds_;
     bool damage_ = true;
