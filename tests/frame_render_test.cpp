@@ -68,10 +68,7 @@ struct Game {
         EXPECT_TRUE(test::launchGame());
         frames(1);
     }
-    ~Game() {
-        Director::get().setRenderSettings({});
-        plugin::Ads::reset();
-    }
+    ~Game() { plugin::Ads::reset(); }
     void frames(long n) {
         for (long i = 0; i < n; ++i) {
             Director::get().mainLoop();

@@ -156,6 +156,7 @@ void Director::reset() {
     frames_ = 0;
     animating_ = true;
     interval_ = 1.0 / 60.0;
+    setRenderSettings({});
 }
 
 }  // namespace eng

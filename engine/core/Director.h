@@ -103,8 +103,8 @@ class Director {
     // The pixels the last render changed (empty: nothing changed); valid until the next render.
     const FrameDamage& lastDamage() const;
 
-    // Ends the running scene and forgets every scene, action, schedule, listener and overlay
-    // (tests start from here).
+    // Ends the running scene and forgets every scene, action, schedule, listener and overlay, and
+    // draws with the default render settings again (tests start from here).
     void reset();
 
   private:
