@@ -14,20 +14,19 @@
 
 #include <chrono>
 #include <functional>
-#include <string>
 
 #include "activities/spa/Spa.h"
-#include "support/BenchGame.h"
 #include "engine/core/Director.h"
+#include "support/BenchGame.h"
 
 namespace {
 
 using bench::Game;
 using eng::Vec2;
 
-const Vec2 kSpaSoap{160, 111};  // the soap on page 0 of the spa's tool bar
-// The finger's two ends across the face: 200 points apart, so every move strokes 200 brushes.
-const Vec2 kRubFrom{250, 550}, kRubTo{450, 550};
+using bench::kRubFrom;
+using bench::kRubTo;
+using bench::kSpaSoap;
 
 // The title after its entries (the girls stand still at 4 s) and its snow fallen in.
 void toTitle() { Game::seconds(12); }

@@ -91,7 +91,8 @@ TEST(FrameClock, AnIntervalLongerThanAStepDrawsLessOftenAndStepsTheSame) {
 namespace {
 struct CountingPlatform : eng::HeadlessPlatform {
     CountingPlatform() : HeadlessPlatform({768, 1024}) {}
-    void present(const eng::Image&) override { ++presents; }
+    // Every frame drawn comes here, changed or not.
+    void presentChanged(const eng::Image&, const eng::FrameDamage&) override { ++presents; }
     int presents = 0;
 };
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Painter.h"
 #include "support/TestEngine.h"
 
 using namespace eng;
@@ -334,4 +335,44 @@ TEST_F(WindowTest, ClosingEndsTheLoopWithoutAnotherFrame) {
     push(quit);
     window_.runLoop();
     EXPECT_EQ(Director::get().getTotalFrames(), frames);
+}
+
+namespace {
+// A filled square at a position in frame pixels.
+struct Square : Node {
+    Vec2 at;
+    void draw(const DrawContext& ctx) override {
+        ctx.canvas->fillRect({at.x, at.y, 20, 20}, {1, 0.5f, 0, 1});
+    }
+};
+}  // namespace
+
+TEST_F(WindowTest, UploadsOnlyTheChangedPixelsAndNothingForAnUnchangedFrame) {
+    auto* square = new Square;
+    square->autorelease();
+    scene_->addChild(square);
+    Director& d = Director::get();
+    d.render();
+    const SdlWindow::Stats first = window_.stats();
+    EXPECT_GE(first.presents, 1u);
+
+    d.render();  // nothing changed: no upload, no present
+    EXPECT_EQ(window_.stats().presents, first.presents);
+    EXPECT_EQ(window_.stats().uploads, first.uploads);
+
+    square->at = {100, 300};
+    d.render();  // the square left one place and appeared in another
+    EXPECT_EQ(window_.stats().presents, first.presents + 1);
+    const uint64_t pixels = window_.stats().uploadedPixels - first.uploadedPixels;
+    EXPECT_GT(pixels, 0u);
+    EXPECT_LE(pixels, 4u * 32 * 32);
+
+    // Unchanged, but the window lost its pixels: shown again at once (bars and all) without an
+    // upload, and not once more at the next frame.
+    const SdlWindow::Stats before = window_.stats();
+    push(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+    pump();
+    d.render();
+    EXPECT_EQ(window_.stats().presents, before.presents + 1);
+    EXPECT_EQ(window_.stats().uploads, before.uploads);
 }

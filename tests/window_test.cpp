@@ -15,6 +15,7 @@
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Painter.h"
 #include "plugins/Ads.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
@@ -166,7 +167,7 @@ TEST(Window, A16By9WindowLetterboxesAndATapOnABarTouchesNothing) {
 namespace {
 struct EscapeCounter : eng::Overlay {
     int escapes = 0;
-    void draw(eng::Canvas&) override {}
+    void draw(eng::Painter&) override {}
     bool handleKey(eng::KeyCode k) override { return k == eng::KeyCode::Escape && ++escapes; }
 };
 }  // namespace

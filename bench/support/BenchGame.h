@@ -36,16 +36,20 @@ using eng::Vec2;
 // The hub's tiles by activity number (1 spa, 2 makeup, 3 dress-up, 4 gift box), design points.
 inline const Vec2 kTiles[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
 inline const Vec2 kCentreGirl{386, 300};  // her coat on the title
+inline const Vec2 kSpaSoap{160, 111};     // the soap on page 0 of the spa's tool bar
+// The finger's two ends across the face: 200 points apart, so every move strokes 200 brushes.
+inline const Vec2 kRubFrom{250, 550}, kRubTo{450, 550};
 
 class Game {
   public:
-    Game() : platform_({768, 1024}) {
+    // platform: where frames go (null: a headless frame nobody looks at).
+    explicit Game(eng::Platform* platform = nullptr) : platform_({768, 1024}) {
         auto& d = eng::Director::get();
         d.reset();
         eng::PictureCache::get().clear();
         eng::clearAtlasCache();
         eng::clearSkeletonCache();
-        d.setPlatform(&platform_);
+        d.setPlatform(platform ? platform : &platform_);
         d.setView(eng::View::create("Frostella"));
         d.setRenderEnabled(false);
         eng::Audio::get().setBackend(eng::makeAudioBackend(false));

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/render/BitmapText.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Png.h"
 
 namespace bridge {
@@ -32,7 +32,7 @@ eng::Rect fit(const eng::Image& picture, const eng::Rect& box) {
     return {box.midX() - w / 2, box.midY() - h / 2, w, h};
 }
 
-void drawFitted(eng::Canvas& c, const eng::Image& picture, const eng::Rect& box) {
+void drawFitted(eng::Painter& c, const eng::Image& picture, const eng::Rect& box) {
     const eng::Rect r = fit(picture, box);
     c.drawImage(picture,
                 eng::Affine::translation(r.minX(), r.minY()) *
@@ -46,7 +46,8 @@ eng::Image thumbnail(const eng::Image& full) {
     eng::Image thumb(std::max(1, static_cast<int>(r.size.width)),
                      std::max(1, static_cast<int>(r.size.height)));
     if (thumb.empty()) return thumb;
-    eng::Canvas c(thumb);
+    eng::Canvas canvas(thumb);
+    eng::CanvasPainter c(canvas);
     drawFitted(c, full,
                {0, 0, static_cast<float>(thumb.width()), static_cast<float>(thumb.height())});
     return thumb;
@@ -100,7 +101,7 @@ void Gallery::open(int index) {
     large_ = index >= 0 ? eng::loadPng(looks_[static_cast<size_t>(index)].file) : eng::Image();
 }
 
-void Gallery::draw(eng::Canvas& c) {
+void Gallery::draw(eng::Painter& c) {
     const eng::Size d = design();
     c.fillRect({0, 0, d.width, d.height}, kBackground);
     if (opened_ >= 0) {

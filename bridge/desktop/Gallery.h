@@ -37,7 +37,7 @@ class Gallery : public eng::Overlay {
     // Escape on the grid.
     std::function<void()> onClose;
 
-    void draw(eng::Canvas& canvas) override;
+    void draw(eng::Painter& canvas) override;
     bool handleTouch(eng::Event::Type type, eng::Vec2 glPoint) override;
     bool handleKey(eng::KeyCode key) override;
     bool handleWheel(eng::Vec2 glPoint, eng::Vec2 lines) override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/BitmapText.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace bridge {
 
@@ -30,7 +30,7 @@ bool SavedSign::isShowing() const {
     return added_ && eng::Director::get().getTotalFrames() - shownAt_ < kFrames;
 }
 
-void SavedSign::draw(eng::Canvas& c) {
+void SavedSign::draw(eng::Painter& c) {
     if (!isShowing()) {
         // Not while the director walks its overlays: after the frame.
         eng::Director::get().runAfterFrame([this] {

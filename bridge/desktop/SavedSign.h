@@ -21,7 +21,7 @@ class SavedSign : public eng::Overlay {
     bool isShowing() const;
     const std::string& text() const { return line1_; }
 
-    void draw(eng::Canvas& canvas) override;
+    void draw(eng::Painter& canvas) override;
 
   private:
     uint64_t shownAt_ = 0;

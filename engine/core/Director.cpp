@@ -10,7 +10,10 @@
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
 
 namespace eng {
@@ -20,7 +23,10 @@ Director& Director::get() {
     return *d;
 }
 
-Director::Director() : frame_(std::make_unique<Image>()) {
+Director::Director()
+    : frame_(std::make_unique<Image>()),
+      list_(std::make_unique<DrawList>()),
+      damage_(std::make_unique<FrameDamage>()) {
     Journal::get().setClock([this] { return getTotalTime(); });
 }
 
@@ -54,9 +60,7 @@ void Director::applyPendingScene() {
 
 void Director::setView(View* view) { view_ = view; }
 
-Size Director::getWinSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size{};
-}
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{}; }
 
 void Director::mainLoop(int steps) {
     for (int i = 0; i < steps && animating_; ++i) step(render_ && i == steps - 1);
@@ -77,6 +81,31 @@ void Director::step(bool draw) {
     if (switched) PictureCache::get().evictUnused();
 }
 
+namespace {
+constexpr Color4F kBackground{0, 0, 0, 1};
+Canvas::Box referenceDamage;  // a reference frame changes all of its pixels
+}  // namespace
+
+void Director::drawScene(Painter& painter) {
+    const Size design = getWinSize();
+    if (running_) {
+        DrawContext ctx;
+        ctx.canvas = &painter;
+        // Design points (y up) -> frame pixels (y down).
+        ctx.toTarget = Affine{1, 0, 0, -1, 0, design.height};
+        running_->visit(ctx);
+    }
+    for (Overlay* o : overlays_) o->draw(painter);
+    painter.clearClip();
+}
+
+void Director::drawReference(Canvas& canvas) {
+    canvas.clearClip();
+    canvas.clear(kBackground);
+    CanvasPainter painter(canvas);
+    drawScene(painter);
+}
+
 void Director::render() {
     // The frame is one pixel per design point; it is made again only when the design size
     // changes (at start-up), so a steady frame allocates nothing.
@@ -85,22 +114,38 @@ void Director::render() {
     if (w <= 0 || h <= 0) return;  // no view: nothing to draw on
     if (!canvas_ || frame_->width() != w || frame_->height() != h) {
         canvas_.reset();
+        renderer_.reset();
         frame_ = std::make_unique<Image>(w, h);
         canvas_ = std::make_unique<Canvas>(*frame_);
+        renderer_ = std::make_unique<FrameRenderer>(*frame_);
+        applyRenderSettings();
     }
-    Canvas& canvas = *canvas_;
-    canvas.clearClip();
-    canvas.clear({0, 0, 0, 1});
-    if (running_) {
-        DrawContext ctx;
-        ctx.canvas = &canvas;
-        // Design points (y up) -> frame pixels (y down).
-        ctx.toTarget = Affine{1, 0, 0, -1, 0, design.height};
-        running_->visit(ctx);
+    if (settings_.reference) {
+        drawReference(*canvas_);
+        referenceDamage = {0, 0, w, h};
+        *damage_ = {std::span<const Canvas::Box>(&referenceDamage, 1), referenceDamage};
+    } else {
+        list_->reset(frame_->width(), frame_->height(), frame_.get());
+        drawScene(*list_);
+        *damage_ = renderer_->render(*list_, kBackground);
     }
-    for (Overlay* o : overlays_) o->draw(canvas);
-    if (platform_) platform_->present(*frame_);
+    if (platform_) platform_->presentChanged(*frame_, *damage_);
 }
+
+void Director::setRenderSettings(const RenderSettings& s) {
+    settings_ = s;
+    applyRenderSettings();
+}
+
+void Director::applyRenderSettings() {
+    if (!renderer_) return;  // made with the first frame drawn
+    renderer_->setThreads(settings_.threads);
+    renderer_->setDamageTracking(settings_.damageTracking);
+    renderer_->invalidate();
+}
+
+const DrawList& Director::lastDrawList() const { return *list_; }
+const FrameDamage& Director::lastDamage() const { return *damage_; }
 
 const Image& Director::frame() const { return *frame_; }
 
@@ -163,6 +208,7 @@ void Director::reset() {
     frames_ = 0;
     animating_ = true;
     interval_ = 1.0 / 60.0;
+    setRenderSettings({});
 }
 
 }  // namespace eng

@@ -13,7 +13,11 @@
 namespace eng {
 
 class Canvas;
+class DrawList;
+class FrameRenderer;
+struct FrameDamage;
 class Image;
+class Painter;
 class Platform;
 class Scene;
 class View;
@@ -23,7 +27,7 @@ class View;
 class Overlay {
   public:
     virtual ~Overlay() = default;
-    virtual void draw(Canvas& canvas) = 0;  // canvas pixels are design points, y down
+    virtual void draw(Painter& canvas) = 0;  // canvas pixels are design points, y down
     // True when the overlay takes the touch (the game does not see it).
     virtual bool handleTouch(Event::Type type, Vec2 glPoint) { return false; }
     // True when the overlay takes the key.
@@ -94,14 +98,35 @@ class Director {
     // Draws the running scene and the overlays into the frame now.
     void render();
 
-    // Ends the running scene and forgets every scene, action, schedule, listener and overlay
-    // (tests start from here).
+    // How frames are drawn. The reference draws the scene straight into the frame, whole, on
+    // this thread; otherwise the scene is recorded into a draw list that is drawn in bands on
+    // `threads` threads (0: as many as the cores, at most 4) and, with damage tracking, only
+    // where it changed (and the window is told what changed). All give the same pixels.
+    struct RenderSettings {
+        bool reference = false;
+        int threads = 0;
+        bool damageTracking = true;
+    };
+    void setRenderSettings(const RenderSettings& s);
+    const RenderSettings& getRenderSettings() const { return settings_; }
+    // The reference frame: the running scene and the overlays drawn straight into the canvas's
+    // target, whole, over the background (touches nothing of the director's own frame).
+    void drawReference(Canvas& canvas);
+    // The draw list of the last frame drawn without the reference (the benchmarks replay it).
+    const DrawList& lastDrawList() const;
+    // The pixels the last render changed (empty: nothing changed); valid until the next render.
+    const FrameDamage& lastDamage() const;
+
+    // Ends the running scene and forgets every scene, action, schedule, listener and overlay, and
+    // draws with the default render settings again (tests start from here).
     void reset();
 
   private:
     Director();
     void applyPendingScene();
     void step(bool draw);
+    void drawScene(Painter& painter);
+    void applyRenderSettings();
 
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
@@ -112,6 +137,10 @@ class Director {
     // the canvas keeps its masks and scratch memory, so a frame allocates nothing once they
     // exist.
     std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<DrawList> list_;
+    std::unique_ptr<FrameRenderer> renderer_;
+    std::unique_ptr<FrameDamage> damage_;
+    RenderSettings settings_;
     std::vector<Overlay*> overlays_;
     std::vector<std::function<void()>> afterFrame_;
     double interval_ = 1.0 / 60.0;

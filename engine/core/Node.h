@@ -17,13 +17,14 @@
 namespace eng {
 
 class Action;
-class Canvas;
+class Painter;
 class Scene;
 
-// What a node is drawn with when its parent draws it: the accumulated node-to-frame transform
-// (design points to frame pixels) and the displayed opacity.
+// What a node is drawn with when its parent draws it: the painter (a canvas drawing at once, or
+// the frame's draw list), the accumulated node-to-frame transform (design points to frame
+// pixels) and the displayed opacity.
 struct DrawContext {
-    Canvas* canvas = nullptr;
+    Painter* canvas = nullptr;
     Affine toTarget;        // this node's space -> target pixels
     uint8_t opacity = 255;  // displayed opacity, already multiplied down the tree
 };

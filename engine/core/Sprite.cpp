@@ -1,6 +1,7 @@
 #include "engine/core/Sprite.h"
 
 #include "engine/render/Image.h"
+#include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
 
 namespace eng {

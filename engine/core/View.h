@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
 #include "engine/input/Touch.h"
+#include "engine/render/FrameDamage.h"
 
 namespace eng {
 
@@ -28,6 +29,11 @@ class Platform {
     virtual void setViewName(const std::string& name) {}
     // Shows a finished frame of the design size, one pixel per point (the window stretches it).
     virtual void present(const Image& frame) {}
+    // Shows the frame of which only the damaged pixels changed since the last call; nothing
+    // changed when the damage is empty. By default the whole frame is presented when it changed.
+    virtual void presentChanged(const Image& frame, const FrameDamage& damage) {
+        if (!damage.empty()) present(frame);
+    }
 };
 
 class View : public Ref {

@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace eng::text {
 
@@ -84,7 +84,7 @@ float width(std::string_view s, float scale) {
            scale;
 }
 
-void draw(Canvas& canvas, std::string_view s, Vec2 topLeft, float scale, Color4F colour) {
+void draw(Painter& canvas, std::string_view s, Vec2 topLeft, float scale, Color4F colour) {
     for (size_t i = 0; i < s.size(); ++i) {
         const Glyph* g = find(s[i]);
         if (!g) continue;
@@ -108,7 +108,8 @@ void draw(Canvas& canvas, std::string_view s, Vec2 topLeft, float scale, Color4F
     }
 }
 
-void drawCentred(Canvas& canvas, std::string_view s, const Rect& box, float scale, Color4F colour) {
+void drawCentred(Painter& canvas, std::string_view s, const Rect& box, float scale,
+                 Color4F colour) {
     draw(canvas, s, {box.midX() - width(s, scale) / 2, box.midY() - height(scale) / 2}, scale,
          colour);
 }

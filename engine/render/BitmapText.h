@@ -11,19 +11,19 @@
 
 namespace eng {
 
-class Canvas;
+class Painter;
 
 namespace text {
 
 inline constexpr int kGlyphWidth = 5, kGlyphHeight = 7, kAdvance = 6;
 
-// Canvas pixels: from the left of the first glyph to the right of the last.
+// Target pixels: from the left of the first glyph to the right of the last.
 float width(std::string_view s, float scale);
 inline float height(float scale) { return kGlyphHeight * scale; }
 
 // topLeft and box in canvas pixels (y down).
-void draw(Canvas& canvas, std::string_view s, Vec2 topLeft, float scale, Color4F colour);
-void drawCentred(Canvas& canvas, std::string_view s, const Rect& box, float scale, Color4F colour);
+void draw(Painter& canvas, std::string_view s, Vec2 topLeft, float scale, Color4F colour);
+void drawCentred(Painter& canvas, std::string_view s, const Rect& box, float scale, Color4F colour);
 
 }  // namespace text
 }  // namespace eng

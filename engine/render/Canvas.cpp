@@ -256,7 +256,7 @@ void Canvas::releaseTarget() {
     if (targetImage_) pixman_image_unref(targetImage_);
     targetImage_ = nullptr;
     target_ = nullptr;
-    bounds_ = clip_ = {};
+    bounds_ = clip_ = scissor_ = {};
     hasClip_ = false;
 }
 
@@ -269,7 +269,40 @@ void Canvas::setTarget(Image* target) {
                                             target->mutableData(), target->stride());
     if (!targetImage_) return;
     target_ = target;
-    bounds_ = clip_ = {0, 0, target->width(), target->height()};
+    bounds_ = clip_ = scissor_ = {0, 0, target->width(), target->height()};
+}
+
+Box Canvas::pixelsIn(const Rect& r, const Box& within) {
+    return pixelsCovering(r.minX(), r.minY(), r.maxX(), r.maxY(), within);
+}
+
+uint32_t Canvas::pixelOf(Color4F colour) { return premultiplied(colour); }
+
+void Canvas::setScissor(const Box& box) {
+    if (!target_) return;
+    scissor_ = {std::max(box.x0, bounds_.x0), std::max(box.y0, bounds_.y0),
+                std::min(box.x1, bounds_.x1), std::min(box.y1, bounds_.y1)};
+    if (scissor_.empty()) scissor_ = {};
+    // One rectangle: pixman keeps it without allocating.
+    pixman_region32_t region;
+    pixman_region32_init_rect(&region, scissor_.x0, scissor_.y0, unsigned(scissor_.width()),
+                              unsigned(scissor_.height()));
+    pixman_image_set_clip_region32(targetImage_, &region);
+    pixman_region32_fini(&region);
+}
+
+void Canvas::clearScissor() {
+    if (!target_) return;
+    scissor_ = bounds_;
+    pixman_image_set_clip_region32(targetImage_, nullptr);
+}
+
+void Canvas::fillBox(const Box& box, uint32_t pixel) {
+    const Box b{std::max(box.x0, scissor_.x0), std::max(box.y0, scissor_.y0),
+                std::min(box.x1, scissor_.x1), std::min(box.y1, scissor_.y1)};
+    if (b.empty()) return;
+    pixman_fill(target_->pixels_.data(), target_->width(), 32, b.x0, b.y0, b.width(), b.height(),
+                pixel);
 }
 
 void Canvas::setClip(const Rect& r) {
@@ -289,9 +322,8 @@ Rect Canvas::clip() const {
 
 void Canvas::clear(Color4F colour) {
     if (!target_ || clip_.empty()) return;
-    target_->content_ = Image::Content::Unknown;
-    pixman_fill(target_->pixels_.data(), target_->width(), 32, clip_.x0, clip_.y0, clip_.width(),
-                clip_.height(), premultiplied(colour));
+    markTargetWritten();
+    fillBox(clip_, premultiplied(colour));
 }
 
 void Canvas::fillRect(const Rect& r, Color4F colour) {
@@ -299,10 +331,9 @@ void Canvas::fillRect(const Rect& r, Color4F colour) {
     Box box = pixelsCovering(r.minX(), r.minY(), r.maxX(), r.maxY(), clip_);
     uint32_t pixel = premultiplied(colour);
     if (box.empty() || pixelAlpha(pixel) == 0) return;
-    target_->content_ = Image::Content::Unknown;
+    markTargetWritten();
     if (pixelAlpha(pixel) == 255) {
-        pixman_fill(target_->pixels_.data(), target_->width(), 32, box.x0, box.y0, box.width(),
-                    box.height(), pixel);
+        fillBox(box, pixel);
         return;
     }
     if (!fillSource_) {
@@ -360,8 +391,7 @@ bool Canvas::clearCoverage(const Geometry& g, const Box& box) {
 void Canvas::clearFootprint(const Geometry& g, const Box& box) {
     if (g.kind == Geometry::Rotated && clearCoverage(g, box)) return;
     // Rectangular footprint (or a rotated one beyond the coverage's reach: its bounding box).
-    pixman_fill(target_->pixels_.data(), target_->width(), 32, box.x0, box.y0, box.width(),
-                box.height(), 0);
+    fillBox(box, 0);
 }
 
 void Canvas::drawImage(const Image& src, const Affine& srcToTarget, uint8_t opacity,
@@ -390,7 +420,7 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
     Geometry g;
     if (!g.analyse(srcToTarget, part.width(), part.height(), clip_)) return;
     const Box& box = g.footprint;
-    target_->content_ = Image::Content::Unknown;
+    markTargetWritten();
     if (transparent) {
         clearFootprint(g, box);
         return;

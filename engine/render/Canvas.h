@@ -100,6 +100,19 @@ class Canvas {
         int height() const { return y1 - y0; }
     };
 
+    // The pixels whose centres lie in r, cut to within: what a clip or a fill of r covers.
+    static Box pixelsIn(const Rect& r, const Box& within);
+    // The premultiplied pixel a fill or clear of the straight colour writes.
+    static uint32_t pixelOf(Color4F colour);
+
+    // Later calls write only inside the box (a band of the frame drawn on its own thread). Unlike
+    // the clip, the scissor changes no sampling: every pixel inside it gets exactly the value it
+    // gets without one. pixman honours it as the target's clip region; code that writes target
+    // pixels itself cuts its rows and columns to scissor().
+    void setScissor(const Box& box);
+    void clearScissor();
+    const Box& scissor() const { return scissor_; }
+
   private:
     struct Geometry;
 
@@ -122,11 +135,19 @@ class Canvas {
     bool drawSampled(const affine::Picture& picture, const int32_t matrix[6], const Geometry& g,
                      bool clearFirst, const Pass* passes, int passCount);
     void releaseTarget();
+    // Canvases drawing bands of one target on several threads find it already marked.
+    void markTargetWritten() {
+        if (target_->content_ != Image::Content::Unknown)
+            target_->content_ = Image::Content::Unknown;
+    }
+    // A pixman_fill of box cut to the scissor.
+    void fillBox(const Box& box, uint32_t pixel);
 
     Image* target_ = nullptr;
     pixman_image* targetImage_ = nullptr;
     Box bounds_;  // the whole target
     Box clip_;    // within bounds_
+    Box scissor_; // within bounds_: where writes may go
     bool hasClip_ = false;
     bool shortcuts_ = true;
     bool fastSampler_ = true;

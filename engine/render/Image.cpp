@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <utility>
 
@@ -31,6 +32,35 @@ void unpremultiply(uint32_t pixel, uint8_t rgba[4]) {
     rgba[3] = static_cast<uint8_t>(a);
 }
 
+namespace {
+thread_local int t_viewSlot = 0;
+}
+
+uint64_t Image::nextStamp() {
+    // Images are made on decoding workers too.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Image::setViewSlot(int slot) {
+    assert(slot >= 0 && slot < kViewSlots);
+    t_viewSlot = slot;
+}
+
+std::vector<Image::View>& Image::slotViews() const { return views_[size_t(t_viewSlot)]; }
+
+void Image::markWritten(int x0, int y0, int x1, int y1) {
+    stamp_ = nextStamp();
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (written_.empty())
+        written_ = {x0, y0, x1, y1};
+    else
+        written_ = {std::min(written_.x0, x0), std::min(written_.y0, y0),
+                    std::max(written_.x1, x1), std::max(written_.y1, y1)};
+}
+
 Image::Image(int width, int height) {
     if (width <= 0 || height <= 0) return;
     try {
@@ -50,9 +80,12 @@ Image::Image(Image&& o) noexcept
       width_(std::exchange(o.width_, 0)),
       height_(std::exchange(o.height_, 0)),
       content_(std::exchange(o.content_, Content::Unknown)),
+      stamp_(std::exchange(o.stamp_, nextStamp())),
+      identity_(std::exchange(o.identity_, nextStamp())),
+      written_(std::exchange(o.written_, {})),
       views_(std::move(o.views_)) {
     o.pixels_.clear();
-    o.views_.clear();
+    for (auto& slot : o.views_) slot.clear();
 }
 
 Image& Image::operator=(Image&& o) noexcept {
@@ -62,9 +95,12 @@ Image& Image::operator=(Image&& o) noexcept {
         width_ = std::exchange(o.width_, 0);
         height_ = std::exchange(o.height_, 0);
         content_ = std::exchange(o.content_, Content::Unknown);
+        stamp_ = std::exchange(o.stamp_, nextStamp());
+        identity_ = std::exchange(o.identity_, nextStamp());
+        written_ = std::exchange(o.written_, {});
         views_ = std::move(o.views_);
         o.pixels_.clear();
-        o.views_.clear();
+        for (auto& slot : o.views_) slot.clear();
     }
     return *this;
 }
@@ -78,6 +114,7 @@ Image Image::clone() const {
 }
 
 void Image::fill(uint32_t premultiplied) {
+    markChanged();
     std::fill(pixels_.begin(), pixels_.end(), premultiplied);
     content_ = premultiplied == 0                 ? Content::Transparent
                : pixelAlpha(premultiplied) == 255 ? Content::Opaque
@@ -85,6 +122,7 @@ void Image::fill(uint32_t premultiplied) {
 }
 
 void Image::convertFromStraightRgba() {
+    markChanged();
     auto* bytes = reinterpret_cast<const uint8_t*>(pixels_.data());
     unsigned allAlpha = 255, anyAlpha = 0;
     for (size_t i = 0, n = pixels_.size(); i < n; ++i, bytes += 4) {
@@ -100,13 +138,13 @@ void Image::convertFromStraightRgba() {
 }
 
 Image::View* Image::blitView() const {
-    for (View& v : views_)
+    for (View& v : slotViews())
         if (!v.sampled) return &v;
     return makeView(0, 0, width_, height_, false);
 }
 
 Image::View* Image::sampledView(int x, int y, int w, int h) const {
-    for (View& v : views_)
+    for (View& v : slotViews())
         if (v.sampled && v.x == x && v.y == y && v.w == w && v.h == h) return &v;
     return makeView(x, y, w, h, true);
 }
@@ -128,18 +166,21 @@ Image::View* Image::makeView(int x, int y, int w, int h, bool sampled) const {
     v.image = img;
     v.filter = PIXMAN_FILTER_NEAREST;
     v.repeat = PIXMAN_REPEAT_NONE;
+    std::vector<View>& views = slotViews();
     try {
-        views_.push_back(v);
+        views.push_back(v);
     } catch (const std::bad_alloc&) {
         pixman_image_unref(img);
         return nullptr;
     }
-    return &views_.back();
+    return &views.back();
 }
 
 void Image::releaseViews() {
-    for (View& v : views_) pixman_image_unref(v.image);
-    views_.clear();
+    for (auto& slot : views_) {
+        for (View& v : slot) pixman_image_unref(v.image);
+        slot.clear();
+    }
 }
 
 }  // namespace eng

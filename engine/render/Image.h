@@ -4,9 +4,11 @@
 //
 // Images are move-only (clone() copies the pixels). The pixman wrappers the Canvas draws with are
 // created on first use and owned here; they carry sampling state (transform, filter, repeat), so
-// an Image is drawn by one thread at a time.
+// each drawing thread has its own set: a thread draws with the set of its view slot (0 unless it
+// says otherwise, see setViewSlot), and one slot is used by one thread at a time.
 #pragma once
 
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -51,15 +53,37 @@ public:
     int height() const { return height_; }
     int stride() const { return width_ * 4; }  // bytes from one row to the next
     Content content() const { return content_; }
+    // Changes whenever the pixels may have changed (any write through the image, or a
+    // markChanged() from code that draws into it with a Canvas); never the same for two images.
+    uint64_t stamp() const { return stamp_; }
+    void markChanged() { stamp_ = identity_ = nextStamp(); }
+    // What the frame renderer compares between frames. Changes with the stamp, except for writes
+    // that say where they went (markWritten: a render target drawn into in place): those keep the
+    // identity and gather their box, which the frame renderer redraws and then takes.
+    uint64_t identity() const { return identity_; }
+    void markWritten(int x0, int y0, int x1, int y1);
+    struct Written {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open, in the image's pixels
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    const Written& written() const { return written_; }
+    // Bookkeeping of the frame renderer, not of the pixels: hence const.
+    void takeWritten() const { written_ = {}; }
+
+    // The pixman wrappers this thread draws with from now on: one slot per drawing thread.
+    static constexpr int kViewSlots = 4;
+    static void setViewSlot(int slot);
 
     const uint32_t* data() const { return pixels_.data(); }
     uint32_t* mutableData() {
         content_ = Content::Unknown;
+        markChanged();
         return pixels_.data();
     }
     uint32_t pixel(int x, int y) const { return pixels_[index(x, y)]; }
     void setPixel(int x, int y, uint32_t premultiplied) {
         content_ = Content::Unknown;
+        markChanged();
         pixels_[index(x, y)] = premultiplied;
     }
     void fill(uint32_t premultiplied);
@@ -92,13 +116,18 @@ private:
     View* sampledView(int x, int y, int w, int h) const;
     View* makeView(int x, int y, int w, int h, bool sampled) const;
     void releaseViews();
+    std::vector<View>& slotViews() const;
+    static uint64_t nextStamp();
 
     std::vector<uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     Content content_ = Content::Unknown;
-    // Few per picture: one per atlas rectangle drawn transformed.
-    mutable std::vector<View> views_;
+    uint64_t stamp_ = nextStamp();
+    uint64_t identity_ = stamp_;
+    mutable Written written_;
+    // Few per picture and slot: one per atlas rectangle drawn transformed.
+    mutable std::array<std::vector<View>, kViewSlots> views_;
 };
 
 }  // namespace eng

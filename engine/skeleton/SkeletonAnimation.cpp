@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "engine/base/Log.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace eng {
 namespace {

@@ -88,7 +88,10 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     clear(r, g, b, a);
 }
 
-void RenderTexture::clear(float r, float g, float b, float a) { canvas_.clear({r, g, b, a}); }
+void RenderTexture::clear(float r, float g, float b, float a) {
+    canvas_.clear({r, g, b, a});
+    image_.markWritten(0, 0, image_.width(), image_.height());
+}
 
 void RenderTexture::end() {
     assert(drawing_ && "end() without begin()");
@@ -100,12 +103,16 @@ void RenderTexture::visitInto(Node* node) {
     if (!node || image_.empty()) return;
     const Node* parent = node->getParent();
     DrawContext ctx;
-    ctx.canvas = &canvas_;
+    list_.reset(image_.width(), image_.height(), &image_);
+    ctx.canvas = &list_;
     // World points (y up) -> target pixels (y down), after the parent's node-to-world transform.
     Affine worldToTarget{1, 0, 0, -1, 0, float(image_.height())};
     ctx.toTarget = parent ? worldToTarget * parent->nodeToWorldTransform() : worldToTarget;
     ctx.opacity = parent ? parent->getDisplayedOpacity() : 255;
     node->visit(ctx);
+    list_.replay(canvas_);
+    const Canvas::Box box = list_.changedBox();
+    if (!box.empty()) image_.markWritten(box.x0, box.y0, box.x1, box.y1);
 }
 
 void RenderTexture::draw(const DrawContext& ctx) {

@@ -15,8 +15,9 @@
 // write transparent black over its whole footprint.
 //
 // Drawing is immediate (a CPU canvas); begin() and end() bracket a batch and catch unbalanced
-// use. A tree that contains this target can be drawn into it: the target skips itself there.
-// Main thread only.
+// use. Every write tells the picture where it went (Image::markWritten), so the frame redraws
+// only that part of the target where it shows. A tree that contains this target can be drawn into
+// it: the target skips itself there. Main thread only.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 
 namespace eng {
@@ -70,6 +72,8 @@ class RenderTexture : public Node {
 
     Image image_;
     Canvas canvas_;  // targets image_ for the target's whole life
+    // visitInto() records here, then replays into canvas_: the list's box is what was written.
+    DrawList list_;
     bool drawing_ = false;
 };
 

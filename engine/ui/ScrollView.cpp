@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace eng::ui {
 
@@ -273,7 +273,7 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 void ScrollView::visit(const DrawContext& parentCtx) {
     syncFrame();
-    Canvas* canvas = parentCtx.canvas;
+    Painter* canvas = parentCtx.canvas;
     if (!isVisible() || !canvas) return Node::visit(parentCtx);
     DrawContext ctx = parentCtx;
     ctx.toTarget = parentCtx.toTarget * nodeToParentTransform();

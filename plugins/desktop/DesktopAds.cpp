@@ -8,7 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace plugin {
 
@@ -36,7 +36,7 @@ constexpr eng::Color4F kCloseMark{0.15f, 0.15f, 0.20f, 1};
 // The game's design size in points: the ads cover its frame.
 eng::Size design() { return eng::Director::get().getWinSize(); }
 
-// Canvas rectangles are in design points with the origin at the top left.
+// Painter rectangles are in design points with the origin at the top left.
 eng::Rect fromGL(const eng::Rect& r) {
     return {r.minX(), design().height - r.maxY(), r.size.width, r.size.height};
 }
@@ -47,7 +47,7 @@ class DesktopAdNetwork::BannerOverlay : public eng::Overlay {
   public:
     BannerOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
 
-    void draw(eng::Canvas& c) override {
+    void draw(eng::Painter& c) override {
         float h = p_.config.bannerHeight;
         const eng::Size d = design();
         float top = d.height - h;
@@ -84,7 +84,7 @@ class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
   public:
     FullScreenOverlay(DesktopAdNetwork& net, Placement& p) : net_(net), p_(p) {}
 
-    void draw(eng::Canvas& c) override {
+    void draw(eng::Painter& c) override {
         c.fillRect({0, 0, design().width, design().height}, kShade);
         c.fillRect({84, 212, 600, 600}, kPaper);
         c.fillRect({100, 228, 50, 26}, kBadge);

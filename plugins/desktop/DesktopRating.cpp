@@ -3,7 +3,7 @@
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
 #include "engine/render/BitmapText.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace plugin {
 
@@ -16,7 +16,7 @@ eng::Rect DesktopRatingPrompt::card() { return {54, 272, 660, 480}; }
 eng::Rect DesktopRatingPrompt::rateButton() { return {114, 496, 540, 110}; }
 eng::Rect DesktopRatingPrompt::notNowButton() { return {114, 630, 540, 96}; }
 
-void DesktopRatingPrompt::draw(eng::Canvas& c) {
+void DesktopRatingPrompt::draw(eng::Painter& c) {
     const eng::Rect k = card();
     drawBackdrop(c, k);
     const eng::Color4F ink{0.12f, 0.14f, 0.30f, 1};

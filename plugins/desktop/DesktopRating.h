@@ -24,7 +24,7 @@ class DesktopRatingPrompt : public RatingPrompt, public ModalPanel {
     static eng::Rect notNowButton();
 
   private:
-    void draw(eng::Canvas& canvas) override;
+    void draw(eng::Painter& canvas) override;
     void onTap(eng::Vec2 p) override;
     GrownUpGate gate_;
 };

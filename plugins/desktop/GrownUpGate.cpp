@@ -6,7 +6,7 @@
 #include "engine/base/Journal.h"
 #include "engine/base/Random.h"
 #include "engine/render/BitmapText.h"
-#include "engine/render/Canvas.h"
+#include "engine/render/Painter.h"
 
 namespace plugin {
 
@@ -51,7 +51,7 @@ eng::Rect GrownUpGate::button(int i) {
     return {c.minX() + gap + static_cast<float>(i) * (w + gap), c.minY() + 300, w, 150};
 }
 
-void GrownUpGate::draw(eng::Canvas& c) {
+void GrownUpGate::draw(eng::Painter& c) {
     const eng::Rect k = card();
     drawBackdrop(c, k);
     const eng::Color4F ink{0.12f, 0.14f, 0.30f, 1};

@@ -29,7 +29,7 @@ class GrownUpGate : public ModalPanel {
     static eng::Rect button(int i);
 
   private:
-    void draw(eng::Canvas& canvas) override;
+    void draw(eng::Painter& canvas) override;
     void onTap(eng::Vec2 p) override;
 
     int a_ = 0, b_ = 0;

@@ -23,8 +23,8 @@ class ModalPanel : public eng::Overlay {
     virtual void onTap(eng::Vec2 p) = 0;
 
     // A dimmed game, the panel's card, and a button with its label centred.
-    static void drawBackdrop(eng::Canvas& c, const eng::Rect& card);
-    static void drawButton(eng::Canvas& c, const eng::Rect& r, std::string_view label, float scale,
+    static void drawBackdrop(eng::Painter& c, const eng::Rect& card);
+    static void drawButton(eng::Painter& c, const eng::Rect& r, std::string_view label, float scale,
                            eng::Color4F fill);
 
   private:

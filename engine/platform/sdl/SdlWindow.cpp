@@ -17,6 +17,7 @@ SdlWindow::SdlWindow(Size frameOverride, Size design, std::string title)
     : override_(frameOverride), design_(design), title_(std::move(title)) {}
 
 SdlWindow::~SdlWindow() {
+    if (window_) SDL_DelEventWatch(&SdlWindow::watchEvent, this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -100,6 +101,8 @@ bool SdlWindow::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    // Repaints the window needs whatever the game draws, seen as SDL queues them.
+    SDL_AddEventWatch(&SdlWindow::watchEvent, this);
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Making the renderer can hide and show the window again: those events tell of the set-up,
@@ -160,8 +163,26 @@ void SdlWindow::setViewName(const std::string& name) {
     if (window_) SDL_SetWindowTitle(window_, name.c_str());
 }
 
-void SdlWindow::present(const Image& frame) {
-    if (!renderer_ || minimized_ || frame.empty()) return;
+int SdlWindow::watchEvent(void* window, SDL_Event* e) {
+    auto* self = static_cast<SdlWindow*>(window);
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET)
+        self->stale_ = true;
+    if (e->type == SDL_WINDOWEVENT) {  // the game's only window
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                self->exposed_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+bool SdlWindow::ensureTexture(const Image& frame) {
     // Made at the first frame and again when the frame's size changes (a failure is logged once
     // per size).
     if (frame.width() != textureW_ || frame.height() != textureH_) {
@@ -172,15 +193,58 @@ void SdlWindow::present(const Image& frame) {
                                      SDL_TEXTUREACCESS_STREAMING, textureW_, textureH_);
         if (!texture_)
             log("window: cannot make a %d x %d texture: %s", textureW_, textureH_, SDL_GetError());
+        stale_ = true;
     }
-    if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+    return texture_ != nullptr;
+}
+
+void SdlWindow::upload(const Image& frame, const Canvas::Box& box) {
+    const SDL_Rect r{box.x0, box.y0, box.width(), box.height()};
+    const uint32_t* first = frame.data() + size_t(box.y0) * size_t(frame.width()) + size_t(box.x0);
+    SDL_UpdateTexture(texture_, &r, first, frame.stride());
+    ++stats_.uploads;
+    stats_.uploadedPixels += uint64_t(box.width()) * uint64_t(box.height());
+}
+
+void SdlWindow::show() {
     SDL_Rect area;
     outputArea(area.x, area.y, area.w, area.h);
     SDL_SetRenderDrawColor(renderer_, kBackground[0], kBackground[1], kBackground[2], 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &area);
     SDL_RenderPresent(renderer_);
+    ++stats_.presents;
+    exposed_ = false;
+}
+
+void SdlWindow::present(const Image& frame) {
+    if (!renderer_ || frame.empty()) return;
+    if (minimized_) {
+        stale_ = true;
+        return;
+    }
+    if (!ensureTexture(frame)) return;
+    upload(frame, {0, 0, frame.width(), frame.height()});
+    stale_ = false;
+    show();
+}
+
+void SdlWindow::presentChanged(const Image& frame, const FrameDamage& damage) {
+    if (!renderer_ || frame.empty()) return;
+    if (stale_ || minimized_ || frame.width() != textureW_ || frame.height() != textureH_)
+        return present(frame);
+    if (damage.empty()) {
+        if (exposed_) show();
+        return;
+    }
+    // A few rectangles one by one; many (snow all over) as their bounding box in one update.
+    constexpr size_t kMaxUploads = 16;
+    if (damage.rects.size() <= kMaxUploads) {
+        for (const Canvas::Box& r : damage.rects) upload(frame, r);
+    } else {
+        upload(frame, damage.bounds);
+    }
+    show();
 }
 
 bool SdlWindow::inFrame(float x, float y) const {
@@ -246,8 +310,12 @@ void SdlWindow::handleEvents(bool& quit) {
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                            e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     // The frame moved within the window, or the window was uncovered: shown
-                    // again at once, bars and all, even while the game draws no new frame.
-                    present(Director::get().frame());
+                    // again at once, bars and all, even while the game draws no new frame (the
+                    // texture still holds the last frame unless it went stale).
+                    if (stale_ || !texture_)
+                        present(Director::get().frame());
+                    else if (renderer_)
+                        show();
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -19,6 +19,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_KeyboardEvent;
+union SDL_Event;
 
 namespace eng {
 
@@ -38,6 +39,15 @@ class SdlWindow : public Platform {
     Size frameSize() const override;
     void setViewName(const std::string& name) override;
     void present(const Image& frame) override;
+    // Uploads only the changed pixels and presents; nothing at all when nothing changed and the
+    // window needs no repaint.
+    void presentChanged(const Image& frame, const FrameDamage& damage) override;
+    // What the window has done so far: frames presented, texture updates and the pixels they
+    // carried (the benchmarks read them).
+    struct Stats {
+        uint64_t presents = 0, uploads = 0, uploadedPixels = 0;
+    };
+    const Stats& stats() const { return stats_; }
 
     // Runs until the window closes: events, one game frame per animation interval, drawing.
     // While minimised (or the director's animation is stopped) no frame runs.
@@ -68,6 +78,11 @@ class SdlWindow : public Platform {
     // Window point -> frame pixel, clamped to the frame.
     Vec2 windowToFrame(float x, float y) const;
     void handleKey(const SDL_KeyboardEvent& key, bool& quit);
+    // False without a texture for the frame's size (made, and the window stale, when it changes).
+    bool ensureTexture(const Image& frame);
+    void upload(const Image& frame, const Canvas::Box& box);
+    void show();
+    static int watchEvent(void* window, SDL_Event* e);
 
     Size override_;
     std::string windowClass_, iconFile_;
@@ -82,6 +97,11 @@ class SdlWindow : public Platform {
     int64_t finger_ = 0;  // SDL_FingerID of the finger that is the touch while fingerDown_
     bool minimized_ = false;
     bool closeRequested_ = false;
+    // The texture misses frames (it was not updated while minimised, or the renderer lost it).
+    bool stale_ = true;
+    // The window's pixels were lost (exposed, resized): present again even without a change.
+    bool exposed_ = true;
+    Stats stats_;
 };
 
 }  // namespace eng

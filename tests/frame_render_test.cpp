@@ -1,0 +1,223 @@
+// The frame renderer against the reference (the scene drawn straight into a canvas, whole, on one
+// thread), on the game's own screens reached through real touches: banded frames on 1 to 4
+// threads, and damage-tracked frames over a whole tour, every frame, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "activities/dressup/DressUp.h"
+#include "activities/gift/GiftBox.h"
+#include "activities/makeup/Makeup.h"
+#include "activities/spa/Spa.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/Image.h"
+#include "plugins/Ads.h"
+#include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
+#include "support/GameLaunch.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using eng::Director;
+using eng::Image;
+using eng::Vec2;
+
+const Vec2 kTiles[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
+const Vec2 kCentreGirl{386, 300};
+const Vec2 kSpaSoap{160, 111};
+
+eng::Node* screen() {
+    eng::Scene* s = Director::get().getRunningScene();
+    return s && !s->getChildren().empty() ? s->getChildren().front().get() : nullptr;
+}
+std::string screenClass() { return screen() ? screen()->className() : ""; }
+
+Image referenceFrame() {
+    Image img(768, 1024);
+    eng::Canvas canvas(img);
+    Director::get().drawReference(canvas);
+    return img;
+}
+
+// Empty when the frames are the same, else how many pixels differ and the first of them.
+std::string difference(const Image& got, const Image& want) {
+    int count = 0, fx = 0, fy = 0;
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (got.pixel(x, y) != want.pixel(x, y) && count++ == 0) fx = x, fy = y;
+    if (count == 0) return "";
+    char first[96];
+    std::snprintf(first, sizeof first, " differ, the first at (%d, %d): %08x, expected %08x", fx,
+                  fy, got.pixel(fx, fy), want.pixel(fx, fy));
+    return std::to_string(count) + " pixels" + first;
+}
+
+// The game launched with drawing on; every frame it advances can be checked.
+struct Game {
+    test::TestEngine engine{{768, 1024}, /*render=*/true};
+    std::function<void()> afterFrame;
+
+    Game() {
+        test::freshGameState(engine);
+        EXPECT_TRUE(test::launchGame());
+        frames(1);
+    }
+    ~Game() { plugin::Ads::reset(); }
+    void frames(long n) {
+        for (long i = 0; i < n; ++i) {
+            Director::get().mainLoop();
+            if (afterFrame) afterFrame();
+        }
+    }
+    void seconds(double s) { frames(static_cast<long>(s * 60 + 0.5)); }
+    void tap(Vec2 p) {
+        engine.down(p.x, p.y);
+        frames(1);
+        engine.up(p.x, p.y);
+    }
+    static Vec2 onScreen(eng::Node* n) {
+        const eng::Rect b = n->getBoundingBox();
+        return n->getParent()->convertToWorldSpace({b.midX(), b.midY()});
+    }
+    void tap(eng::Node* n) { tap(onScreen(n)); }
+
+    void toHub() {
+        seconds(4);
+        tap(kCentreGirl);
+        seconds(0.6 + 2.1);
+    }
+    void open(int level) {
+        tap(kTiles[level]);
+        seconds(0.4 + 2.5);
+    }
+    void backToHub(setting_panel* overlay) {
+        ASSERT_NE(overlay, nullptr);
+        tap(overlay->settingButton);
+        seconds(1.8);
+        tap(overlay->levelButton);
+        seconds(0.2 + 2.1);
+        ASSERT_EQ(screenClass(), "LevelScreen");
+    }
+    // Soap on the face: a stroke to and fro for `s` seconds.
+    void rub(double s) {
+        engine.down(kSpaSoap.x, kSpaSoap.y);
+        frames(1);
+        const long n = static_cast<long>(s * 60);
+        for (long i = 0; i <= n; ++i) {
+            engine.move(250 + 200.0f * float(i % 30) / 30, 550);
+            frames(1);
+        }
+        engine.up(250, 550);
+        seconds(0.3);
+    }
+};
+
+// Each screen as the player sees it, then the same state drawn with every thread count.
+void expectBandsMatchReference(Game& g, const char* where) {
+    auto& d = Director::get();
+    for (int frame = 0; frame < 3; ++frame) {
+        g.frames(7);
+        const Image want = referenceFrame();
+        for (int threads = 1; threads <= eng::FrameRenderer::kMaxThreads; ++threads) {
+            d.setRenderSettings({.reference = false, .threads = threads, .damageTracking = false});
+            d.render();
+            const std::string diff = difference(d.frame(), want);
+            EXPECT_EQ(diff, "") << where << ", frame " << frame << ", " << threads << " threads";
+        }
+    }
+    d.setRenderSettings({});
+}
+
+}  // namespace
+
+TEST(FrameRender, BandedFramesMatchTheReferenceOnEveryScreen) {
+    Game g;
+    g.seconds(4);
+    ASSERT_EQ(screenClass(), "main_screen");
+    expectBandsMatchReference(g, "title");
+    g.tap(kCentreGirl);
+    g.seconds(0.6 + 0.5);
+    ASSERT_EQ(screenClass(), "LevelScreen");
+    expectBandsMatchReference(g, "hub, tiles growing");
+    g.seconds(1.6);
+    const struct {
+        int level;
+        const char* cls;
+        setting_panel** overlay;
+    } activities[] = {{1, "Spa_View", &spa_setting},
+                      {2, "Makeup", &Makeup_setting},
+                      {3, "dressup_view", &dressup_setting},
+                      {4, "GiftView", &setting_gift}};
+    for (const auto& a : activities) {
+        g.open(a.level);
+        ASSERT_EQ(screenClass(), a.cls);
+        expectBandsMatchReference(g, a.cls);
+        ASSERT_NO_FATAL_FAILURE(g.backToHub(*a.overlay));
+    }
+}
+
+TEST(FrameRender, DamageTrackedFramesMatchFullRedrawsOverATour) {
+    Game g;
+    auto& d = Director::get();
+    d.setRenderSettings({.reference = false, .threads = 2, .damageTracking = true});
+    long frame = 0, unchanged = 0, partial = 0;
+    bool failed = false;
+    g.afterFrame = [&] {
+        ++frame;
+        const eng::FrameDamage& damage = d.lastDamage();
+        long area = 0;
+        for (const auto& r : damage.rects) area += long(r.width()) * r.height();
+        if (damage.empty()) ++unchanged;
+        if (!damage.empty() && area < 768 * 1024 / 2) ++partial;
+        const std::string diff = difference(d.frame(), referenceFrame());
+        if (!failed && !diff.empty()) {
+            ADD_FAILURE() << screenClass() << ", frame " << frame << ": " << diff;
+            failed = true;  // the frames after it differ as well
+        }
+    };
+    g.toHub();
+    ASSERT_EQ(screenClass(), "LevelScreen");
+
+    g.open(1);
+    ASSERT_EQ(screenClass(), "Spa_View");
+    g.rub(1);
+    ASSERT_NO_FATAL_FAILURE(g.backToHub(spa_setting));
+
+    g.open(2);
+    auto* makeup = dynamic_cast<Makeup*>(screen());
+    ASSERT_NE(makeup, nullptr);
+    g.tap(makeup->toolSprites[1]);
+    g.seconds(1.05);
+    g.tap(makeup->itemButtons[1][0]);
+    g.seconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(g.backToHub(Makeup_setting));
+
+    g.open(3);
+    auto* dressup = dynamic_cast<dressup_view*>(screen());
+    ASSERT_NE(dressup, nullptr);
+    g.tap(dressup->categoryButtons[2]);
+    g.seconds(1.05);
+    g.tap(dressup->itemButtons[2][1]);
+    g.seconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(g.backToHub(dressup_setting));
+
+    g.open(4);
+    auto* gift = dynamic_cast<GiftView*>(screen());
+    ASSERT_NE(gift, nullptr);
+    g.tap(gift->toolSprites[0]);
+    g.seconds(1.1);
+    g.tap(gift->previewButtons[0][2]);
+    g.seconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(g.backToHub(setting_gift));
+    g.afterFrame = nullptr;
+
+    // The tour had frames in which nothing changed and frames drawn only in part.
+    EXPECT_GT(unchanged, 0);
+    EXPECT_GT(partial, 0);
+}
