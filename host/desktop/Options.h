@@ -19,7 +19,9 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string journal;
-    std::string ads;  // ad network configuration file
+    std::string ads;             // ad network configuration file
+    long monkey = 0;             // events of random play (0 = no monkey)
+    double monkeyFrameMs = 500;  // the monkey's bound on one frame's wall time
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error.
