@@ -1,7 +1,5 @@
 #include "screens/Title.h"
 
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -15,6 +13,8 @@
 #include "plugins/Rating.h"
 #include "screens/Hub.h"
 #include "screens/ScreenFrame.h"
+#include "state/DesignUnits.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -39,6 +39,10 @@ const Girl kGirls[4] = {
     {"Character_1.json", "Character_1.atlas", {386, -700}, 1.0f, 4},
     {"Character_3.json", "Character_3.atlas", {1400, 0}, 0.95f, 2},
 };
+
+// A girl whose skeleton cannot be loaded stands in as a box of about her size (design points), so
+// she can still be chosen.
+constexpr eng::Size kGirlPlaceholder{250, 680};
 
 // The idle tick's draw r (1..5) -> the animation of girls 1, 2, 3.
 const char* const kIdleTable[5][3] = {
@@ -122,6 +126,7 @@ bool main_screen::init() {
     for (int n : {2, 1, 3}) {
         const Girl& g = kGirls[n];
         auto* girl = eng::SkeletonAnimation::createWithJsonFile(g.json, g.atlas, 1);
+        girl->setPlaceholderSize(kGirlPlaceholder);
         girl->setPosition(pt(g.start.x, g.start.y));
         girl->setScale(g.scale * sx, g.scale * sy);
         addChild(girl, g.z);

@@ -1,6 +1,8 @@
 // The activity-select hub, reached the way the player reaches it (launch, tap a girl): the visit
 // count and the ad calls, input off for 2 s, the tiles with their star burst and the activity
 // each opens, the home button; and the real binary walking from the title to an activity.
+#include "screens/Hub.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -18,7 +19,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
-#include "screens/Hub.h"
+#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 
