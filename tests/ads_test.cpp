@@ -1,8 +1,6 @@
 // The ad, rating and social plug-ins: the desktop ad network's configuration, loading in game
 // time, banner and full-screen overlays over the window (outside the scene), the journal of
 // every call and event, listener replacement, and the --ads option of the real binary.
-#include "plugins/Ads.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
+#include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "plugins/Social.h"
 #include "plugins/desktop/DesktopAds.h"
@@ -34,7 +33,7 @@ const std::string kTestConfig =
 
 // Every event as one text, in order.
 class Recorder : public plugin::AdListener {
-  public:
+public:
     explicit Recorder(std::vector<std::string>& out) : out_(out) {}
     void adViewDidReceiveAd(const std::string& n) override { out_.push_back("received " + n); }
     void adViewDidFailToReceiveAdWithError(const std::string& n, const std::string& m) override {
@@ -50,7 +49,7 @@ class Recorder : public plugin::AdListener {
         out_.push_back(s.str());
     }
 
-  private:
+private:
     std::vector<std::string>& out_;
 };
 
@@ -292,7 +291,7 @@ TEST(DesktopAds, RewardedAdRewardsOnCloseBeforeDismissing) {
 namespace {
 // Replaces itself from inside an event, as a careless listener might.
 class SelfReplacing : public plugin::AdListener {
-  public:
+public:
     explicit SelfReplacing(int& deleted) : deleted_(deleted) {}
     ~SelfReplacing() override { ++deleted_; }
     void adViewDidReceiveAd(const std::string&) override {
@@ -306,7 +305,7 @@ class SelfReplacing : public plugin::AdListener {
     void adViewWillLeaveApplication(const std::string&) override {}
     void reward(const std::string&, const std::string&, double) override {}
 
-  private:
+private:
     int& deleted_;
     bool touched_ = false;
 };

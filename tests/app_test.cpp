@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "state/DesignUnits.h"
 #include "app/GameApplication.h"
+#include "state/GameState.h"
 #include "app/NativeEntry.h"
+#include "state/Value.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -23,9 +27,6 @@
 #include "plugins/Rating.h"
 #include "plugins/desktop/DesktopPlugins.h"
 #include "screens/ScreenFrame.h"
-#include "state/DesignUnits.h"
-#include "state/GameState.h"
-#include "state/Value.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -64,9 +65,8 @@ std::vector<std::string> storeWrites(const test::TestEngine& e) {
 TEST(StartUp, FirstLaunchWritesTheThreeKeysOnceAndLaterLaunchesNone) {
     Fresh f;
     f.launch();
-    std::vector<std::string> first = {"set isAdAvailable=false", "flush",
-                                      "set isFirstLaunch=true",  "flush",
-                                      "set adCounter=0",         "flush"};
+    std::vector<std::string> first = {"set isAdAvailable=false", "flush", "set isFirstLaunch=true",
+                                      "flush", "set adCounter=0", "flush"};
     EXPECT_EQ(storeWrites(f.engine), first);
 
     // The hub counts visits; a later launch (a new process on the same data) must keep them.
@@ -184,13 +184,20 @@ TEST(StartUp, BinaryJournalsTheStartUpCallsInOrderAndStateShowsTheDeviceClass) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir + "/err.txt");
 
     const std::vector<std::string> expected = {
-        "social init",        "rating init",
-        "ads init",           "audio music Backround_snowquill.mp3",
-        "audio musicVolume",  "ads cache home",
-        "ads cache gameover", "store set isAdAvailable",
-        "store flush",        "store set isFirstLaunch",
-        "store flush",        "store set adCounter",
-        "store flush",        "log wintrel(tempScreenSize Height 1136.000000)",
+        "social init",
+        "rating init",
+        "ads init",
+        "audio music Backround_snowquill.mp3",
+        "audio musicVolume",
+        "ads cache home",
+        "ads cache gameover",
+        "store set isAdAvailable",
+        "store flush",
+        "store set isFirstLaunch",
+        "store flush",
+        "store set adCounter",
+        "store flush",
+        "log wintrel(tempScreenSize Height 1136.000000)",
         "log Potraint...",
     };
     // Start-up's own calls, in order, up to the first scene; the title's set-up (which runs
@@ -222,29 +229,11 @@ TEST(StartUp, BinaryJournalsTheStartUpCallsInOrderAndStateShowsTheDeviceClass) {
     // The title's set-up has stored the nine makeover keys, all 0.
     EXPECT_EQ(state["setItemValues"].size(), 9u);
     for (auto& [key, value] : state["setItemValues"].items()) EXPECT_EQ(value, 0) << key;
-    for (const char* key : {"which_character",
-                            "whichCurrenLevel",
-                            "music",
-                            "how_open",
-                            "hair_cnt",
-                            "dress_cnt",
-                            "sox_cnt",
-                            "cap_cnt",
-                            "skaf_cnt",
-                            "necklash_cnt",
-                            "earing_cnt",
-                            "eyebrow_cnt",
-                            "eyeball_cnt",
-                            "eyelash_cnt",
-                            "lips_cnt",
-                            "sunglass_cnt",
-                            "Iphon_POS",
-                            "viewScaleDiff",
-                            "AppActivityClassName",
-                            "spa_setting",
-                            "Makeup_setting",
-                            "dressup_setting",
-                            "setting_gift",
+    for (const char* key : {"which_character", "whichCurrenLevel", "music", "how_open", "hair_cnt",
+                            "dress_cnt", "sox_cnt", "cap_cnt", "skaf_cnt", "necklash_cnt",
+                            "earing_cnt", "eyebrow_cnt", "eyeball_cnt", "eyelash_cnt", "lips_cnt",
+                            "sunglass_cnt", "Iphon_POS", "viewScaleDiff", "AppActivityClassName",
+                            "spa_setting", "Makeup_setting", "dressup_setting", "setting_gift",
                             "totalCoins"})
         EXPECT_TRUE(state.contains(key)) << key;
 }
@@ -257,7 +246,7 @@ int g_alive = 0;
 
 // A screen whose set-up succeeds or fails as asked, and which records its touches.
 class ProbeScreen : public eng::Layer {
-  public:
+public:
     static bool failSetUp;
     static ProbeScreen* create() { return frame::create<ProbeScreen>(); }
     static eng::Scene* createScene() { return frame::createScene<ProbeScreen>(); }
@@ -275,7 +264,7 @@ class ProbeScreen : public eng::Layer {
     std::string log;
     int zeroed = 0;  // value-initialised by the factory
 
-  protected:
+protected:
     bool init() override {
         if (!eng::Layer::init() || failSetUp) return false;
         frame::addTouchListener(this, &ProbeScreen::onTouchBegan, &ProbeScreen::onTouchMoved,

@@ -1,6 +1,7 @@
 // The host bridge: the banner-dependent view scale, the ad-event listener's actions and reward
 // rule, and the desktop host's share method (bare names only, never overwriting, XDG folder).
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <climits>
@@ -9,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "bridge/HostCalls.h"
 #include "bridge/IMListener.h"
-#include "bridge/desktop/DesktopHost.h"
 #include "engine/base/FileUtils.h"
 #include "plugins/Ads.h"
-#include "state/GameState.h"
 #include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ namespace {
 
 // An ad network that only records what the game asks of it.
 class FakeNetwork : public plugin::AdNetwork {
-  public:
+public:
     std::vector<std::string>& calls;
     bool available = false;
     int height = 0;
@@ -274,10 +275,8 @@ TEST(DesktopHost, PicturesFolderFollowsXdg) {
     EXPECT_EQ(host.picturesDir(), home + "/Bilder");
 
     auto restore = [](const char* n, const std::optional<std::string>& v) {
-        if (v)
-            setenv(n, v->c_str(), 1);
-        else
-            unsetenv(n);
+        if (v) setenv(n, v->c_str(), 1);
+        else unsetenv(n);
     };
     restore("HOME", oldHome);
     restore("XDG_PICTURES_DIR", oldPics);

@@ -3,7 +3,10 @@
 // and particle config, skeletons with their atlases and pages, sounds with the mixer (plus a frame
 // walk for what the mixer does not check: mono, length, no cut-off frames). And no content name
 // written in the game's code is missing from the manifest.
+#include "app/ContentManifest.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -13,11 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 
-#include "app/ContentManifest.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -46,7 +47,7 @@ bool contains(const std::vector<std::string>& v, const std::string& s) {
 // The engine reads from the built content directory; its log lines are collected instead of
 // printed, so a loader that complains about a file fails the test with its own words.
 class Content : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         eng::FileUtils::get().setContentDir(dir());
         eng::PictureCache::get().clear();
@@ -76,10 +77,10 @@ TEST_F(Content, EveryManifestNameIsBuilt) {
         if (!fs::is_regular_file(path(n))) missing.push_back(n);
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
     // the names with spaces and the game's own spellings are the real file names
-    for (const char* n :
-         {"tap button.mp3", "towel RUB.mp3", "Backround_snowquill.mp3", "Makeup_use_item_9_10.png",
-          "dressup_use_necklash_10.png", "Gift_Thumb_2_5_5.png", "Gift_Box_5_Use_Texture_5.png",
-          "EyeBro_Cut_R6.png", "Character_3_EyeBlink.png"})
+    for (const char* n : {"tap button.mp3", "towel RUB.mp3", "Backround_snowquill.mp3",
+                          "Makeup_use_item_9_10.png", "dressup_use_necklash_10.png",
+                          "Gift_Thumb_2_5_5.png", "Gift_Box_5_Use_Texture_5.png",
+                          "EyeBro_Cut_R6.png", "Character_3_EyeBlink.png"})
         EXPECT_TRUE(contains(content::all(), n)) << n;
 }
 
@@ -97,20 +98,21 @@ TEST_F(Content, PicturesDecodeWithTheEnginesLoader) {
             << n << " is blank";
     }
     // sizes the screens' layout depends on
-    for (const char* bg :
-         {"main_screen_bg.png", "Spa_BG.png", "Makeup_bg.png", "dressup-bg.png", "Gift_BG.png"})
+    for (const char* bg : {"main_screen_bg.png", "Spa_BG.png", "Makeup_bg.png", "dressup-bg.png",
+                           "Gift_BG.png"})
         EXPECT_EQ(sizes[bg], std::make_pair(768, 1024)) << bg;
     const auto dot = sizes["CloseNormal.png"];  // the rub and eraser footprint
     EXPECT_NEAR(dot.first, 40, 4);
     EXPECT_NEAR(dot.second, 40, 4);
     // dress-up columns: rows are spaced by the thumbnail height from a fixed first row
-    const std::pair<const char*, int> firstRow[] = {
-        {"hair", 2050},  {"cap", 1150},   {"earring", 1550}, {"necklash", 1300},
-        {"shoes", 2050}, {"dress", 3000}, {"skaf", 2800}};
+    const std::pair<const char*, int> firstRow[] = {{"hair", 2050},     {"cap", 1150},
+                                                    {"earring", 1550},  {"necklash", 1300},
+                                                    {"shoes", 2050},    {"dress", 3000},
+                                                    {"skaf", 2800}};
     for (const auto& [cat, first] : firstRow)
         for (int n = 1; n <= 10; ++n) {
-            const auto s =
-                sizes["dressup_thumb_" + std::string(cat) + "_" + std::to_string(n) + ".png"];
+            const auto s = sizes["dressup_thumb_" + std::string(cat) + "_" + std::to_string(n) +
+                                 ".png"];
             EXPECT_LE(s.first, 184) << cat << n;
             EXPECT_NEAR(s.second, first / 9.5, first / 9.5 * 0.05) << cat << n;
         }
@@ -123,30 +125,17 @@ TEST_F(Content, PicturesDecodeWithTheEnginesLoader) {
 
 TEST_F(Content, ParticleDescriptionsLoadAndSpellOutEveryKey) {
     // the engine fills in defaults for missing keys, so a forgotten key would pass unnoticed
-    const char* required[] = {"maxParticles",
-                              "duration",
-                              "emissionRate",
-                              "particleLifespan",
-                              "angle",
-                              "angleVariance",
-                              "speed",
-                              "gravityx",
-                              "gravityy",
-                              "startParticleSize",
-                              "finishParticleSize",
-                              "startColorRed",
-                              "startColorAlpha",
-                              "finishColorAlpha",
-                              "emitterType",
-                              "blendFuncSource",
-                              "blendFuncDestination",
-                              "textureFileName"};
+    const char* required[] = {
+        "maxParticles", "duration", "emissionRate", "particleLifespan", "angle", "angleVariance",
+        "speed", "gravityx", "gravityy", "startParticleSize", "finishParticleSize",
+        "startColorRed", "startColorAlpha", "finishColorAlpha", "emitterType", "blendFuncSource",
+        "blendFuncDestination", "textureFileName"};
     for (const auto& file : content::particles()) {
         const auto bytes = eng::FileUtils::readFile(path(file));
         ASSERT_TRUE(bytes) << file;
         std::string error;
-        const auto dict =
-            eng::parsePlist(reinterpret_cast<const char*>(bytes->data()), bytes->size(), &error);
+        const auto dict = eng::parsePlist(reinterpret_cast<const char*>(bytes->data()),
+                                          bytes->size(), &error);
         ASSERT_TRUE(dict) << file << ": " << error;
         for (const char* key : required) EXPECT_TRUE(dict->has(key)) << file << " lacks " << key;
 
@@ -234,16 +223,14 @@ double mp3Seconds(const std::vector<uint8_t>& d, int* channels, std::string* err
         pos += len;
     }
     if (!error->empty()) return seconds;
-    if (frames == 0)
-        *error = "no MPEG Layer III frame at the start";
-    else if (pos + 128 < d.size())
-        *error = "frames stop before the end of the file";
+    if (frames == 0) *error = "no MPEG Layer III frame at the start";
+    else if (pos + 128 < d.size()) *error = "frames stop before the end of the file";
     return seconds;
 }
 
 // SDL_mixer on its dummy driver: decodes without a sound device.
 class ContentSounds : public Content {
-  protected:
+protected:
     void SetUp() override {
         Content::SetUp();
         const char* old = std::getenv("SDL_AUDIODRIVER");
@@ -251,10 +238,8 @@ class ContentSounds : public Content {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void TearDown() override {
-        if (savedDriver_.empty())
-            unsetenv("SDL_AUDIODRIVER");
-        else
-            setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
+        if (savedDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
+        else setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
         Content::TearDown();
     }
     std::string savedDriver_;
@@ -415,8 +400,8 @@ std::vector<std::string> namesOutsideManifest(const std::string& src, const std:
 }
 
 TEST(ContentNamesInCode, ScannerReadsLiteralsNotCommentsAndMatchesNumberedNames) {
-    const std::vector<std::string> manifest = {"Moon.png",         "Level_1.png",
-                                               "Level_12.png",     "tap button.mp3",
+    const std::vector<std::string> manifest = {"Moon.png",       "Level_1.png",
+                                               "Level_12.png",   "tap button.mp3",
                                                "Character_1.json", "Gift_Thumb_2_5_5.png"};
     const std::string src = R"src(// "Comment.png" in a line comment
 /* "Block.png" and
@@ -427,7 +412,7 @@ auto i = "Gift_Thumb_%d_%d_%d.png"; auto j = "Gift_Thumb_%d_0_%d.png"; auto k = 
 auto l = "Moon.png.bak"; auto m = "%s.json"; auto o = "Missing.mp3";
 )src";
     const std::vector<std::string> expected = {
-        "t.cpp:4: Levle_%d.png",           "t.cpp:5: esc\"aped.png", "t.cpp:5: Raw.plist",
+        "t.cpp:4: Levle_%d.png",          "t.cpp:5: esc\"aped.png", "t.cpp:5: Raw.plist",
         "t.cpp:6: Gift_Thumb_%d_0_%d.png", "t.cpp:6: Level_%dx.png", "t.cpp:7: Missing.mp3"};
     EXPECT_EQ(namesOutsideManifest(src, "t.cpp", manifest), expected);
 }

@@ -3,21 +3,20 @@
 // counters, sounds, sparkle and praise, the tab switch, what is ignored, the touch-point log, and
 // a visit through the hub that keeps what was worn. setItemValues and the counters are set by hand
 // where the makeup activity or an earlier visit would have set them.
-#include "activities/dressup/DressUp.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "activities/dressup/DressUp.h"
+#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
-#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

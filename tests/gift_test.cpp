@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "activities/gift/GiftBox.h"
+#include "state/GameState.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -19,7 +20,6 @@
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
-#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -1,8 +1,6 @@
 // The activity-select hub, reached the way the player reaches it (launch, tap a girl): the visit
 // count and the ad calls, input off for 2 s, the tiles with their star burst and the activity
 // each opens, the home button; and the real binary walking from the title to an activity.
-#include "screens/Hub.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -19,7 +18,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
-#include "state/GameState.h"
+#include "screens/Hub.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

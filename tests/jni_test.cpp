@@ -58,7 +58,7 @@ std::string takeReceived(JNIEnv* env) {
 }
 
 class Jni : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         env = vmEnv();
         ASSERT_NE(env, nullptr) << "the VM did not start";

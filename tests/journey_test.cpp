@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "activities/dressup/DressUp.h"
 #include "activities/gift/GiftBox.h"
 #include "activities/makeup/Makeup.h"
 #include "activities/spa/Spa.h"
+#include "activities/dressup/DressUp.h"
+#include "state/GameState.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/ScrollView.h"
 #include "plugins/Ads.h"
 #include "screens/Hub.h"
-#include "screens/SettingsOverlay.h"
 #include "screens/Title.h"
-#include "state/GameState.h"
+#include "screens/SettingsOverlay.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

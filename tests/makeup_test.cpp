@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
-#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -23,7 +23,7 @@ namespace {
 
 // A fresh directory, the log collected instead of printed, the journal captured.
 class PngTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "frostella-png-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -369,7 +369,7 @@ TEST_F(PngTest, AsyncSaveReportsOnTheCallingThread) {
 // --- picture cache ---------------------------------------------------------------------------
 
 class PictureCacheTest : public PngTest {
-  protected:
+protected:
     void SetUp() override {
         PngTest::SetUp();
         oldContentDir_ = FileUtils::get().contentDir();

@@ -324,7 +324,7 @@ TEST(Runner, DemoVisitsEveryScreenAndLeavesEachActivityThroughItsOverlay) {
         if (j["kind"] == "scene") scenes.push_back(j["class"]);
     }
     const std::vector<std::string> want = {
-        "main_screen", "LevelScreen",  "Spa_View",    "LevelScreen", "Makeup",
+        "main_screen", "LevelScreen", "Spa_View",    "LevelScreen", "Makeup",
         "LevelScreen", "dressup_view", "LevelScreen", "GiftView",    "LevelScreen"};
     EXPECT_EQ(scenes, want);
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "activities/spa/Spa.h"
+#include "state/GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "plugins/Ads.h"
-#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

@@ -1,8 +1,6 @@
 // The title screen, driven through real touches on the launched game: input off until the first
 // idle tick, the idle animations, the board's 3 s guard, the speaker, the rating star and the
 // choice of a girl.
-#include "screens/Title.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +8,7 @@
 #include <tuple>
 
 #include "activities/spa/Spa.h"
+#include "state/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -19,8 +18,8 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "screens/Hub.h"
+#include "screens/Title.h"
 #include "screens/SettingsOverlay.h"
-#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 
