@@ -1,22 +1,23 @@
 // The host bridge: the banner-dependent view scale, the ad-event listener's actions and reward
 // rule, and the desktop host's share method (bare names only, never overwriting, XDG folder).
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "state/GameState.h"
 #include "bridge/BridgeClass.h"
-#include "bridge/desktop/DesktopHost.h"
 #include "bridge/HostCalls.h"
 #include "bridge/IMListener.h"
+#include "bridge/desktop/DesktopHost.h"
 #include "engine/base/FileUtils.h"
 #include "plugins/Ads.h"
+#include "state/GameState.h"
 #include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ namespace {
 
 // An ad network that only records what the game asks of it.
 class FakeNetwork : public plugin::AdNetwork {
-public:
+  public:
     std::vector<std::string>& calls;
     bool available = false;
     int height = 0;
@@ -221,6 +222,39 @@ TEST(DesktopHost, ShareCopiesTheScreenshotUnderNewNamesAndNeverOverwrites) {
     bridge::setHostCalls(nullptr);
 }
 
+// A disk that fills while the copy is written: the write is cut off by a file-size limit on this
+// process (its signal ignored, so write() fails with EFBIG as on a full disk).
+TEST(DesktopHost, ShareIntoAFullFolderLeavesNoPartialPicture) {
+    test::TestEngine engine;
+    fs::path pictures = fs::path(engine.dataDir()) / "Pictures";
+    fs::create_directories(pictures);
+    std::ofstream(eng::FileUtils::get().writablePath("ScreenShot.png"), std::ios::binary)
+        << std::string(64 * 1024, 'p');
+    bridge::DesktopHost host(pictures.string(), fixedTime);
+    auto share = [&] {
+        return host.callStatic(bridge::kHostActivityClass, bridge::kShareMethod,
+                               bridge::kShareSignature, "ScreenShot.png");
+    };
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto result = share();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(result, bridge::HostCallResult::Failed);
+    EXPECT_TRUE(fs::is_empty(pictures)) << "a partial picture or the temporary file was left";
+    EXPECT_TRUE(host.lastShared().empty());
+    // With room again the next share goes through whole.
+    EXPECT_EQ(share(), bridge::HostCallResult::Called);
+    EXPECT_EQ(fs::file_size(host.lastShared()), 64u * 1024);
+    EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 1);
+}
+
 TEST(DesktopHost, RefusesAnythingButABareNameAndUnknownMethods) {
     test::TestEngine engine;
     fs::path pictures = fs::path(engine.dataDir()) / "out";
@@ -275,8 +309,10 @@ TEST(DesktopHost, PicturesFolderFollowsXdg) {
     EXPECT_EQ(host.picturesDir(), home + "/Bilder");
 
     auto restore = [](const char* n, const std::optional<std::string>& v) {
-        if (v) setenv(n, v->c_str(), 1);
-        else unsetenv(n);
+        if (v)
+            setenv(n, v->c_str(), 1);
+        else
+            unsetenv(n);
     };
     restore("HOME", oldHome);
     restore("XDG_PICTURES_DIR", oldPics);

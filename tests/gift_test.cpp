@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "activities/gift/GiftBox.h"
-#include "state/GameState.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -20,6 +19,7 @@
 #include "plugins/Ads.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
 

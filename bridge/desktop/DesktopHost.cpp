@@ -1,6 +1,11 @@
 #include "bridge/desktop/DesktopHost.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -52,6 +57,44 @@ std::string fromUserDirs(const std::string& home) {
     return {};
 }
 
+// Copies src to dst (created, never replaced) and syncs it; false with why set, dst removed.
+bool writeWhole(const std::string& src, const fs::path& dst, std::string& why) {
+    auto bytes = eng::FileUtils::readFile(src);
+    if (!bytes) {
+        why = "cannot read " + src;
+        return false;
+    }
+    ::unlink(dst.c_str());  // left by a process of this id that ended mid-share
+    int fd = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const uint8_t* p = bytes->data();
+    size_t left = bytes->size();
+    bool ok = true;
+    while (ok && left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        ok = w > 0;
+        if (ok) {
+            p += w;
+            left -= static_cast<size_t>(w);
+        }
+    }
+    if (!ok) why = std::strerror(errno);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) ::unlink(dst.c_str());
+    return ok;
+}
+
 }  // namespace
 
 std::string DesktopHost::picturesDir() const {
@@ -87,23 +130,32 @@ HostCallResult DesktopHost::share(const std::string& fileName) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string ext = fs::path(fileName).extension().string();
+    // The picture is written whole under a temporary name first and then linked in under its
+    // own: a full or read-only folder leaves no partial picture, and link() never replaces a
+    // name that is taken meanwhile.
+    const fs::path tmp =
+        fs::path(dir) / (".Frostella-share-" + std::to_string(::getpid()) + ".tmp");
+    std::string why;
+    if (!writeWhole(src, tmp, why)) {
+        eng::logTagged("host", "share: cannot write %s: %s", tmp.c_str(), why.c_str());
+        return HostCallResult::Failed;
+    }
+    struct Unlink {
+        const fs::path& p;
+        ~Unlink() { ::unlink(p.c_str()); }
+    } unlinkTmp{tmp};
     for (int n = 1; n < 1000; ++n) {
         std::string name = "Frostella-" + std::string(stamp) +
                            (n > 1 ? "-" + std::to_string(n) : std::string()) + ext;
         fs::path dst = fs::path(dir) / name;
-        // copy_options::none refuses an existing destination, so a name taken meanwhile is
-        // skipped rather than overwritten.
-        if (fs::exists(dst, ec)) continue;
-        if (fs::copy_file(src, dst, fs::copy_options::none, ec)) {
+        if (::link(tmp.c_str(), dst.c_str()) == 0) {
             lastShared_ = dst.string();
             eng::logTagged("host", "shared %s as %s", fileName.c_str(), lastShared_.c_str());
             return HostCallResult::Called;
         }
-        if (ec != std::errc::file_exists) {
-            eng::logTagged("host", "share: cannot copy to %s: %s", dst.c_str(),
-                           ec.message().c_str());
-            return HostCallResult::Failed;
-        }
+        if (errno == EEXIST) continue;
+        eng::logTagged("host", "share: cannot name %s: %s", dst.c_str(), std::strerror(errno));
+        return HostCallResult::Failed;
     }
     eng::logTagged("host", "share: no free name for %s in %s", stamp, dir.c_str());
     return HostCallResult::Failed;
