@@ -147,6 +147,8 @@ class Node : public Ref {
 
     Node();
     ~Node() override;
+    // Nodes alive in the process (a live count for leak checks).
+    static long liveCount();
 
   protected:
     virtual bool init() { return true; }

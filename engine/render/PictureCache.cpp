@@ -81,4 +81,10 @@ void PictureCache::preload(const std::vector<std::string>& names) {
         insert(todo[i], paths[i], std::move(images[i]), errors[i]);
 }
 
+size_t PictureCache::inUse() const {
+    size_t n = 0;
+    for (const auto& [name, picture] : pictures_) n += picture.use_count() > 1 ? 1 : 0;
+    return n;
+}
+
 }  // namespace eng

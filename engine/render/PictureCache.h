@@ -16,7 +16,7 @@
 namespace eng {
 
 class PictureCache {
-public:
+  public:
     static PictureCache& get();
 
     // Never null: the picture, or placeholder() when it cannot be loaded.
@@ -25,12 +25,14 @@ public:
     void preload(const std::vector<std::string>& names);
     bool contains(const std::string& name) const { return pictures_.count(name) != 0; }
     size_t size() const { return pictures_.size(); }
+    // Cached pictures that something besides the cache holds (sprites, atlases, particles).
+    size_t inUse() const;
     // Forgets every picture; sprites that still hold one keep it alive.
     void clear() { pictures_.clear(); }
 
     static const std::shared_ptr<const Image>& placeholder();
 
-private:
+  private:
     PictureCache() = default;
     // Stores a decoded picture, or the placeholder plus the one log line for a failure.
     const std::shared_ptr<const Image>& insert(const std::string& name, const std::string& path,

@@ -1,6 +1,8 @@
 #include "GameMonkey.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -43,6 +45,15 @@ setting_panel* runningOverlay() {
     return nullptr;
 }
 
+// Resident memory of this process in kB (VmRSS), or -1 where /proc has none.
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
 plugin::DesktopAdNetwork* desktopAds() {
     return dynamic_cast<plugin::DesktopAdNetwork*>(&plugin::Ads::network());
 }
@@ -60,7 +71,9 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
     eng::Monkey monkey(events, seed, limits);
     monkey.setScreens(
         {"main_screen", "LevelScreen", "Spa_View", "Makeup", "dressup_view", "GiftView"});
+    monkey.setBaselineScreen("LevelScreen");
 
+    const long residentAtStart = residentKb();
     auto& store = eng::KeyValueStore::get();
     int adCounter = store.getInt("adCounter", 0);
     long overlayOpens = 0, adsClosed = 0;
@@ -100,7 +113,8 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
     monkey.setNotes([&] {
         return "overlay opened " + std::to_string(overlayOpens) + " times, " +
                std::to_string(adsClosed) + " full-screen ads closed, adCounter " +
-               std::to_string(adCounter);
+               std::to_string(adCounter) + ", resident memory " + std::to_string(residentAtStart) +
+               " kB at the start, " + std::to_string(residentKb()) + " kB at the end";
     });
     return monkey.run(out) ? 0 : 1;
 }

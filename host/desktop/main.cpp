@@ -87,8 +87,6 @@ int runDemo(eng::ScriptRunner& runner) {
 int runHeadless(const host::Options& o) {
     eng::ScriptRunner runner;
     runner.setStateProvider([] { return app::dumpGameState(); });
-    // The monkey's report is its output; the game's log goes to the journal only.
-    if (o.monkey) eng::setLogToStderr(false);
     if (o.monkey) return host::runMonkey(o.monkey, o.seed.value_or(1), o.monkeyFrameMs, std::cout);
     if (o.demo && o.script.empty()) return runDemo(runner);
     if (o.script.empty()) {
@@ -127,6 +125,8 @@ int main(int argc, char** argv) {
         std::cerr << "frostella: cannot write journal " << o.journal << "\n";
         return 2;
     }
+    // The monkey's report is its output; the game's log goes to the journal only.
+    if (o.monkey) eng::setLogToStderr(false);
     eng::setLogSink([](const std::string& line) {
         eng::Journal::get().write("log", {{"text", line}});
     });

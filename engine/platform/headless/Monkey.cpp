@@ -5,16 +5,23 @@
 #include <cstring>
 #include <ostream>
 
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
+#include "engine/render/PictureCache.h"
 
 namespace eng {
 namespace {
 
 constexpr int kTouchIds = 4;
+// Live counts are taken this many frames into a visit: what the last scene left running for a
+// moment (a picture being saved) has ended, and the new one's entry is the same every time.
+constexpr long kSettleFrames = 60;
 // A box larger than this share of the design area is a background, not something to aim at.
 constexpr float kMostOfTheFrame = 0.6f;
 
@@ -75,6 +82,7 @@ void Monkey::frames(long n) {
         }
         if (!d.isAnimating()) continue;  // in the background no game time passes
         inputOffFrames_ = input.isEnabled() ? 0 : inputOffFrames_ + 1;
+        ++sceneFrames_;
         // At most one scene change a frame, and the new scene exists before the old one is
         // released, so a new pointer is a new scene.
         Scene* s = d.getRunningScene();
@@ -84,8 +92,31 @@ void Monkey::frames(long n) {
                           : s->getChildren().empty() ? s->className()
                                                      : s->getChildren().front()->className();
             ++visits_[sceneClass_];
+            sceneFrames_ = 0;
         }
+        if (sceneFrames_ == kSettleFrames && sceneClass_ == baselineScreen_) compareBaseline();
     }
+}
+
+std::string Monkey::liveCounts() {
+    char buf[192];
+    std::snprintf(buf, sizeof buf,
+                  "nodes %ld, actions %zu, schedules %zu, listeners %zu, pictures %zu, "
+                  "sound ids %zu",
+                  Node::liveCount(), ActionManager::get().runningCount(),
+                  Scheduler::get().runningCount(), EventDispatcher::get().listenerCount(),
+                  PictureCache::get().inUse(), Audio::get().loopingEffects().size());
+    return buf;
+}
+
+void Monkey::compareBaseline() {
+    ++baselineVisits_;
+    lastCounts_ = liveCounts();
+    if (baselineVisits_ == 2) baseline_ = lastCounts_;
+    if (baselineVisits_ > 2 && lastCounts_ != baseline_ && baselineBroken_.empty())
+        baselineBroken_ = "live counts at " + baselineScreen_ + " visit " +
+                          std::to_string(baselineVisits_) + ": " + lastCounts_ +
+                          "; at its first return: " + baseline_;
 }
 
 void Monkey::touch(int type, int id, Vec2 px) {
@@ -217,6 +248,7 @@ void Monkey::walk(const Node* node, bool visible) {
 
 std::string Monkey::checkAll() {
     if (!frameBroken_.empty()) return frameBroken_;
+    if (!baselineBroken_.empty()) return baselineBroken_;
     Scene* scene = Director::get().getRunningScene();
     if (!scene) return "no running scene";
     bool known = false;
@@ -249,8 +281,13 @@ bool Monkey::run(std::ostream& out) {
     }
     char slowest[64];
     std::snprintf(slowest, sizeof slowest, "%.1f", slowestFrameMs_);
-    out << "monkey: " << Director::get().getTotalFrames() << " frames, slowest " << slowest
-        << " ms\n";
+    out << "monkey: " << Director::get().getTotalFrames() << " frames ("
+        << static_cast<long>(Director::get().getTotalTime()) << " s of game time), slowest "
+        << slowest << " ms\n";
+    if (!baselineScreen_.empty())
+        out << "monkey: live counts at " << baselineScreen_ << " over " << baselineVisits_
+            << " visits: first return " << (baseline_.empty() ? "none" : baseline_) << "; last "
+            << (lastCounts_.empty() ? "none" : lastCounts_) << '\n';
     out << "monkey: " << events_ << " events, seed " << seed_;
     if (!broken.empty()) {
         out << ", broken at event " << index << " (" << what << "): " << broken << std::endl;

@@ -40,6 +40,13 @@ class Monkey {
     void setTargets(std::function<void(std::vector<Rect>&)> targets) {
         targets_ = std::move(targets);
     }
+    // The engine's live counts (nodes, actions, schedules, listeners, pictures in use, looping
+    // sound ids) one second into every visit of this screen class must equal those of its
+    // second visit, the first return to it; the report lists both ends.
+    void setBaselineScreen(std::string screen) { baselineScreen_ = std::move(screen); }
+    // The live counts now, as "nodes N, actions N, ...".
+    static std::string liveCounts();
+
     // One line printed before the report (what the host counted), or empty for none.
     void setNotes(std::function<std::string()> notes) { notes_ = std::move(notes); }
 
@@ -68,6 +75,7 @@ class Monkey {
     std::string playOne();
     std::string checkAll();
     void walk(const Node* node, bool visible);
+    void compareBaseline();
 
     long events_;
     uint64_t seed_;
@@ -84,6 +92,10 @@ class Monkey {
     std::map<std::string, long> visits_;
     bool down_[4] = {};
     long inputOffFrames_ = 0;
+    std::string baselineScreen_;
+    long sceneFrames_ = 0;  // game frames since the running scene came in
+    long baselineVisits_ = 0;
+    std::string baseline_, lastCounts_, baselineBroken_;
     double slowestFrameMs_ = 0;
     std::string frameBroken_;
 };
