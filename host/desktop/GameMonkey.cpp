@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/headless/Monkey.h"
+#include "engine/render/PictureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/desktop/DesktopAds.h"
@@ -114,7 +115,8 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
         return "overlay opened " + std::to_string(overlayOpens) + " times, " +
                std::to_string(adsClosed) + " full-screen ads closed, adCounter " +
                std::to_string(adCounter) + ", resident memory " + std::to_string(residentAtStart) +
-               " kB at the start, " + std::to_string(residentKb()) + " kB at the end";
+               " kB at the start, " + std::to_string(residentKb()) + " kB at the end (" +
+               std::to_string(eng::PictureCache::get().size()) + " pictures cached)";
     });
     return monkey.run(out) ? 0 : 1;
 }
