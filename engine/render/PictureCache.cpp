@@ -83,7 +83,8 @@ void PictureCache::preload(const std::vector<std::string>& names) {
 
 size_t PictureCache::inUse() const {
     size_t n = 0;
-    for (const auto& [name, picture] : pictures_) n += picture.use_count() > 1 ? 1 : 0;
+    for (const auto& [name, picture] : pictures_)
+        n += picture != placeholder() && picture.use_count() > 1 ? 1 : 0;
     return n;
 }
 

@@ -25,7 +25,8 @@ class PictureCache {
     void preload(const std::vector<std::string>& names);
     bool contains(const std::string& name) const { return pictures_.count(name) != 0; }
     size_t size() const { return pictures_.size(); }
-    // Cached pictures that something besides the cache holds (sprites, atlases, particles).
+    // Cached pictures that something besides the cache holds (sprites, atlases, particles);
+    // names that failed to load share the placeholder and are not counted.
     size_t inUse() const;
     // Forgets every picture; sprites that still hold one keep it alive.
     void clear() { pictures_.clear(); }
