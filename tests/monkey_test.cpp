@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -90,6 +91,39 @@ TEST(Monkey, ReportsTheFirstBrokenInvariantWithItsEvent) {
         EXPECT_EQ(lastLine(out.str()).rfind("monkey: 300 events, seed 3", 0), 0u);
         eng::EventDispatcher::get().setEnabled(true);
     }
+}
+
+// A screen that replaces itself every 2 s with a new one; from its fourth visit on each visit
+// leaves a node behind (kept alive by nobody's scene), which the live counts show.
+struct LeakyScreen : eng::Layer {
+    static inline int visits = 0;
+    static inline std::vector<eng::RefPtr<eng::Node>> leaked;
+    static eng::Scene* scene() {
+        eng::Scene* s = eng::Scene::create();
+        s->addChild(createWith<LeakyScreen>());
+        return s;
+    }
+    bool init() override {
+        if (++visits >= 4) leaked.emplace_back(eng::Node::create());
+        scheduleOnce([](float) { eng::Director::get().replaceScene(scene()); }, 2, "next");
+        return true;
+    }
+};
+
+TEST(Monkey, LiveCountsOnEveryReturnMatchTheFirstReturn) {
+    test::TestEngine engine;
+    LeakyScreen::visits = 0;
+    eng::Director::get().runWithScene(LeakyScreen::scene());
+    eng::Monkey monkey(2000, 5);
+    monkey.setScreens({"LeakyScreen"});
+    monkey.setBaselineScreen("LeakyScreen");
+    std::ostringstream out;
+    EXPECT_FALSE(monkey.run(out));
+    EXPECT_NE(lastLine(out.str()).find("live counts at LeakyScreen visit 4: nodes 3,"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(lastLine(out.str()).find("; at its first return: nodes 2,"), std::string::npos);
+    LeakyScreen::leaked.clear();
 }
 
 TEST(Monkey, TheGameReplaysFromItsSeedAndItsOptionsAreChecked) {
