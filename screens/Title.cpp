@@ -40,6 +40,10 @@ const Girl kGirls[4] = {
     {"Character_3.json", "Character_3.atlas", {1400, 0}, 0.95f, 2},
 };
 
+// A girl whose skeleton cannot be loaded stands in as a box of about her size (design points), so
+// she can still be chosen.
+constexpr eng::Size kGirlPlaceholder{250, 680};
+
 // The idle tick's draw r (1..5) -> the animation of girls 1, 2, 3.
 const char* const kIdleTable[5][3] = {
     {"Full_Happy", "Idle", "Idle"}, {"Idle", "Full_Happy", "Idle"}, {"Idle", "Idle", "Full_Happy"},
@@ -111,6 +115,7 @@ bool main_screen::init() {
     for (int n : {2, 1, 3}) {
         const Girl& g = kGirls[n];
         auto* girl = eng::SkeletonAnimation::createWithJsonFile(g.json, g.atlas, 1);
+        girl->setPlaceholderSize(kGirlPlaceholder);
         girl->setPosition(pt(g.start.x, g.start.y));
         girl->setScale(g.scale * sx, g.scale * sy);
         addChild(girl, g.z);

@@ -2,12 +2,14 @@
 // rule, and the desktop host's share method (bare names only, never overwriting, XDG folder).
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -290,6 +292,41 @@ TEST(DesktopHost, AShareThatCannotBeSavedLeavesNothingAndSaysSo) {
               bridge::HostCallResult::Failed);
     EXPECT_TRUE(namesIn(readOnly / "Frostella").empty());
     fs::permissions(readOnly / "Frostella", fs::perms::owner_all);
+}
+
+// A disk that fills while the copy is written: the write is cut off by a file-size limit on this
+// process (its signal ignored, so write() fails with EFBIG as on a full disk).
+TEST(DesktopHost, ShareIntoAFullFolderLeavesNoPartialPicture) {
+    test::TestEngine engine;
+    fs::path pictures = fs::path(engine.dataDir()) / "Pictures";
+    fs::create_directories(pictures);
+    std::ofstream(eng::FileUtils::get().writablePath("ScreenShot.png"), std::ios::binary)
+        << std::string(64 * 1024, 'p');
+    bridge::DesktopHost host(pictures.string(), fixedTime);
+    auto share = [&] {
+        return host.callStatic(bridge::kHostActivityClass, bridge::kShareMethod,
+                               bridge::kShareSignature, "ScreenShot.png");
+    };
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto result = share();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(result, bridge::HostCallResult::Failed);
+    EXPECT_TRUE(fs::is_empty(pictures / "Frostella"))
+        << "a partial picture or the temporary file was left";
+    EXPECT_TRUE(host.lastShared().empty());
+    // With room again the next share goes through whole.
+    EXPECT_EQ(share(), bridge::HostCallResult::Called);
+    EXPECT_EQ(fs::file_size(host.lastShared()), 64u * 1024);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(pictures / "Frostella"), fs::directory_iterator()), 1);
 }
 
 TEST(DesktopHost, RefusesAnythingButABareNameAndUnknownMethods) {

@@ -358,7 +358,8 @@ TEST(Gift, WithoutItsPicturesTheSceneStillBuildsAndTakesTaps) {
         for (int t = 0; t < GiftView::kTools; ++t) g.engine.tap(125.0f + 129 * t, 950);
         g.engine.tap(647, 65);
         g.engine.seconds(1.0);
-        EXPECT_EQ(g.view->itemLists[0]->getInnerContainerSize(), eng::Size(630, 0));
+        // Each missing preview stands in as a 64-point placeholder square.
+        EXPECT_EQ(g.view->itemLists[0]->getInnerContainerSize(), eng::Size(630, 64));
         g.view->touchEvent(g.view->previewButtons[0][0], eng::ui::TouchEventType::ENDED);
         EXPECT_TRUE(g.view->giftParts[g.view->currentTool]->isVisible());
     }

@@ -85,9 +85,9 @@ TEST_F(SceneRender, PlacementZOrderMirrorOpacityAndVisibility) {
     hidden->setPosition(72, 11);
     hidden->setVisible(false);
     scene->addChild(hidden, 1);
-    // Missing picture: an empty sprite, nothing drawn, no crash.
+    // Missing picture: the translucent grey placeholder square, 64 x 64 around (300, 200).
     Sprite* missing = Sprite::create("nothing-here.png");
-    missing->setPosition(92, 11);
+    missing->setPosition(300, 200);
     scene->addChild(missing, 1);
     Director::get().runWithScene(scene);
     engine.frames(1);
@@ -106,7 +106,14 @@ TEST_F(SceneRender, PlacementZOrderMirrorOpacityAndVisibility) {
     EXPECT_EQ(pixelRed(half), 0);
     EXPECT_EQ(at(71, 10), kBlack);
     EXPECT_EQ(at(92, 11), kBlack);
-    EXPECT_EQ(missing->getContentSize(), (Size{0, 0}));
+    EXPECT_EQ(missing->getContentSize(), (Size{64, 64}));
+    for (Vec2 p : {Vec2{269, 169}, Vec2{300, 200}, Vec2{330, 230}}) {
+        const uint32_t grey = at(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_NEAR(pixelRed(grey), 77, 2);
+        EXPECT_EQ(pixelRed(grey), pixelGreen(grey));
+    }
+    EXPECT_EQ(at(266, 200), kBlack);
+    EXPECT_EQ(at(300, 234), kBlack);
 }
 
 TEST_F(SceneRender, RotationAndScaleLandOnTheExpectedPixels) {

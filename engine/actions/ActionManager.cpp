@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Node.h"
+
 namespace eng {
 
 ActionManager& ActionManager::get() {
@@ -114,6 +116,14 @@ void ActionManager::update(float dt) {
             order_.erase(std::remove(order_.begin(), order_.end(), target), order_.end());
         }
     }
+}
+
+std::size_t ActionManager::runningCount() const {
+    std::size_t n = 0;
+    for (const auto& [target, entry] : targets_)
+        if (target->isRunning())
+            for (const auto& a : entry.actions) n += a ? 1 : 0;
+    return n;
 }
 
 }  // namespace eng

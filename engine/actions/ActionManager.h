@@ -2,6 +2,7 @@
 // and removes them when done. Actions of a node that is not in the running scene wait (paused).
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,9 @@ class ActionManager {
     void removeAll();
 
     void update(float dt);
+    // Actions of targets in the running scene (a live count for leak checks; O(targets)). A
+    // node's actions end with it, so what stays behind is counted by Node::liveCount().
+    std::size_t runningCount() const;
 
   private:
     struct Entry {

@@ -18,15 +18,19 @@ namespace eng {
 namespace {
 uint64_t g_nextArrival = 1;
 uint64_t g_treeGeneration = 0;
+long g_liveNodes = 0;  // main thread only, like the scene graph
 }  // namespace
 
 uint64_t Node::treeGeneration() { return g_treeGeneration; }
 
 Node* Node::create() { return createWith<Node>(); }
 
-Node::Node() = default;
+long Node::liveCount() { return g_liveNodes; }
+
+Node::Node() { ++g_liveNodes; }
 
 Node::~Node() {
+    --g_liveNodes;
     for (auto& c : children_) c->parent_ = nullptr;
     ActionManager::get().removeAllActionsFromTarget(this);
     Scheduler::get().unscheduleAll(this);

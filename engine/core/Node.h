@@ -155,6 +155,8 @@ class Node : public Ref {
 
     Node();
     ~Node() override;
+    // Nodes alive in the process (a live count for leak checks).
+    static long liveCount();
 
   protected:
     virtual bool init() { return true; }

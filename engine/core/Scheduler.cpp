@@ -111,4 +111,11 @@ void Scheduler::update(float dt) {
         updates_.end());
 }
 
+std::size_t Scheduler::runningCount() const {
+    std::size_t n = 0;
+    for (const Timer& t : timers_) n += !t.removed && t.target->isRunning() ? 1 : 0;
+    for (const Update& u : updates_) n += !u.removed && u.target->isRunning() ? 1 : 0;
+    return n;
+}
+
 }  // namespace eng

@@ -2,6 +2,7 @@
 // fixed frame time; intervals are measured on an accumulated double so they do not drift.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,10 @@ class Scheduler {
     void removeAll();
 
     void update(float dt);
+    // Timers and per-frame updates of targets in the running scene (a live count for leak
+    // checks). A node's schedules end with it, so what stays behind is counted by
+    // Node::liveCount().
+    std::size_t runningCount() const;
 
   private:
     struct Timer {

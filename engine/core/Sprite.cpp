@@ -27,6 +27,7 @@ void Sprite::setTexture(const std::string& file) {
     file_ = file;
     image_ = PictureCache::get().get(file);
     rect_ = Rect(0, 0, static_cast<float>(image_->width()), static_cast<float>(image_->height()));
+    if (image_->empty()) rect_.size = {kPlaceholderSize, kPlaceholderSize};
     setContentSize(rect_.size);
 }
 
@@ -38,7 +39,14 @@ void Sprite::setSpriteFrame(const std::string& file, const Rect& rect) {
 }
 
 void Sprite::draw(const DrawContext& ctx) {
-    if (!ctx.canvas || !image_ || image_->empty()) return;
+    if (!ctx.canvas || !image_) return;
+    if (image_->empty()) {
+        if (!file_.empty() && ctx.opacity > 0 && blend_ == BlendFunc{})
+            ctx.canvas->fillRect(
+                ctx.toTarget.applyRect({0, 0, rect_.size.width, rect_.size.height}),
+                {0.6f, 0.6f, 0.65f, 0.5f * static_cast<float>(ctx.opacity) / 255.0f});
+        return;
+    }
     // At opacity 0 only a blend that scales the target down still changes it (Copy: the eraser).
     bool keepsTarget = blend_.dst == BlendFunc::One || blend_.dst == BlendFunc::OneMinusSrcAlpha;
     if (ctx.opacity == 0 && keepsTarget) return;

@@ -14,7 +14,10 @@ class Image;
 
 class Sprite : public Node {
   public:
-    // A missing or corrupt picture gives an empty sprite (logged once by the picture cache).
+    // A missing or corrupt picture (logged once by the picture cache) gives a sprite of
+    // kPlaceholderSize x kPlaceholderSize points drawn as a translucent grey square, so that a
+    // button or a tool made from it can still be seen and touched.
+    static constexpr float kPlaceholderSize = 64;
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rectInPixels);
     static Sprite* create();

@@ -28,6 +28,7 @@ class EventDispatcher {
     // Journaled on every call.
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
+    size_t listenerCount() const { return listeners_.size(); }
 
     // Entry points for the platform (through the view).
     void dispatchTouch(Event::Type type, Touch* touch);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -109,17 +110,20 @@ ParticleConfig ParticleConfig::fromPlist(const PlistDict& d, const std::string& 
 }
 
 std::optional<ParticleConfig> ParticleConfig::load(const std::string& file) {
+    // Screens make the same burst again and again: a file that cannot be loaded is logged the
+    // first time only (by its path, so another content directory is logged anew).
+    static std::set<std::string> reported;
+    const std::string path = FileUtils::get().contentPath(file);
+    auto failed = [&](const std::string& why) {
+        if (reported.insert(path).second)
+            log("particles: cannot load %s: %s", file.c_str(), why.c_str());
+        return std::nullopt;
+    };
     std::string error;
-    auto bytes = FileUtils::readFile(FileUtils::get().contentPath(file), &error);
-    if (!bytes) {
-        log("particles: cannot load %s: %s", file.c_str(), error.c_str());
-        return std::nullopt;
-    }
+    auto bytes = FileUtils::readFile(path, &error);
+    if (!bytes) return failed(error);
     auto dict = parsePlist(reinterpret_cast<const char*>(bytes->data()), bytes->size(), &error);
-    if (!dict) {
-        log("particles: cannot load %s: %s", file.c_str(), error.c_str());
-        return std::nullopt;
-    }
+    if (!dict) return failed(error);
     return fromPlist(*dict, file);
 }
 

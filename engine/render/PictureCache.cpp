@@ -287,4 +287,12 @@ void PictureCache::preloadScene(const std::string& sceneClass, int number) {
     preloadAsync(names);
 }
 
+size_t PictureCache::inUse() const {
+    std::lock_guard lock(mutex_);
+    size_t n = 0;
+    for (const auto& [name, slot] : slots_)
+        n += slot.image && slot.image != placeholder() && slot.image.use_count() > 1 ? 1 : 0;
+    return n;
+}
+
 }  // namespace eng

@@ -55,6 +55,9 @@ class PictureCache {
     // Drops every decoded picture that nothing outside the cache holds (sprites, atlases and
     // particle systems keep theirs); decodes still on their way stay. Returns how many went.
     size_t evictUnused();
+    // Cached pictures that something besides the cache holds (sprites, atlases, particles);
+    // names that failed to load share the placeholder and are not counted.
+    size_t inUse() const;
     // Forgets every picture; sprites that still hold one keep it alive.
     void clear();
 

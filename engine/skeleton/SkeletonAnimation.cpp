@@ -211,6 +211,8 @@ void SkeletonAnimation::updatePose() {
         }
         // A pose that flattens every region (scale 0) has no area to hit: treat it as empty.
         if (x1 > x0 && y1 > y0) bounds_ = Rect(x0, y0, x1 - x0, y1 - y0);
+    } else if (placeholder_.width > 0 && placeholder_.height > 0) {
+        bounds_ = Rect(-placeholder_.width / 2, 0, placeholder_.width, placeholder_.height);
     }
     Size size = bounds_.size;
     setContentSize(size);
@@ -242,8 +244,19 @@ bool SkeletonAnimation::getBoneWorld(const std::string& bone, Affine* out) const
 
 // --- drawing and inspection --------------------------------------------------------------------
 
+void SkeletonAnimation::setPlaceholderSize(Size points) {
+    placeholder_ = points;
+    updatePose();
+}
+
 void SkeletonAnimation::draw(const DrawContext& ctx) {
-    if (!ctx.canvas || !data_ || ctx.opacity == 0) return;
+    if (!ctx.canvas || ctx.opacity == 0) return;
+    if (!data_) {
+        if (bounds_.size.width > 0)
+            ctx.canvas->fillRect((ctx.toTarget * skeletonToNode()).applyRect(bounds_),
+                                 {0.6f, 0.6f, 0.65f, 0.5f * ctx.opacity / 255.0f});
+        return;
+    }
     const Atlas& atlas = *data_->atlas;
     Affine toTarget = ctx.toTarget * skeletonToNode();
     for (const SlotData& slot : data_->slots) {

@@ -35,6 +35,11 @@ class SkeletonAnimation : public Node {
                                                  const std::string& atlasFile, float scale = 1);
 
     bool isEmpty() const { return !data_; }
+    // What an empty skeleton stands in with: a flat box of this size (points, before the node's
+    // scale) with the skeleton origin at the middle of its bottom edge, drawn as a grey
+    // placeholder and hit like a pose's bounds, so that a figure that failed to load can still be
+    // seen and touched. Ignored by a skeleton that loaded.
+    void setPlaceholderSize(Size points);
 
     // --- tracks ------------------------------------------------------------------------------
     // Replaces what the track plays (and its queue). An unknown name logs and changes nothing;
@@ -107,6 +112,7 @@ class SkeletonAnimation : public Node {
     std::vector<BoneTransform> local_;  // per bone
     std::vector<Affine> world_;         // per bone, bone space -> skeleton space
     Rect bounds_;
+    Size placeholder_;
 };
 
 }  // namespace eng

@@ -10,7 +10,9 @@ const char* usage() {
            "WxH]\n"
            "                 [--data-dir DIR] [--content DIR] [--journal FILE] [--ads FILE] "
            "[--demo]\n"
-           "                 [--pictures-dir DIR] [--gallery] [--version] [--help]\n"
+           "                 [--pictures-dir DIR] [--gallery] [--monkey EVENTS] [--monkey-frame-ms "
+           "MS]\n"
+           "                 [--version] [--help]\n"
            "  --headless      no window; game time runs as fast as the CPU allows\n"
            "  --no-render     headless: do not draw frames (a shot still draws the current one)\n"
            "  --script FILE   run script commands from FILE (- = standard input), then exit\n"
@@ -22,6 +24,9 @@ const char* usage() {
            "  --journal FILE  write every platform call as one JSON line to FILE\n"
            "  --ads FILE      ad network configuration (default: no placement ever fills)\n"
            "  --demo          headless: run the built-in demo and save screenshots\n"
+           "  --monkey N      headless: play N random events from the seed, checking the game\n"
+           "                  after each; exits 1 at the first broken invariant\n"
+           "  --monkey-frame-ms MS  the monkey's bound on one frame's wall time (default 500)\n"
            "  --pictures-dir DIR  where shared looks are saved (in DIR/Frostella); default: the\n"
            "                  pictures folder in a window, DATA-DIR/Pictures headless\n"
            "  --gallery       show the saved looks in a window\n"
@@ -93,6 +98,25 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = n;
+        } else if (a == "--monkey") {
+            if (!value(v)) return std::nullopt;
+            errno = 0;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || errno || n < 1 || v[0] == '+') {
+                error = "--monkey takes a number of events (1 or more), not " + v;
+                return std::nullopt;
+            }
+            o.monkey = n;
+        } else if (a == "--monkey-frame-ms") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            double ms = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(ms >= 1 && ms <= 600000)) {
+                error = "--monkey-frame-ms takes milliseconds from 1 to 600000, not " + v;
+                return std::nullopt;
+            }
+            o.monkeyFrameMs = ms;
         } else if (a == "--frame") {
             if (!value(v)) return std::nullopt;
             if (!parseFrame(v, o.frameW, o.frameH)) {
@@ -104,7 +128,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if ((o.noRender || o.demo) && !o.headless && o.script.empty()) o.headless = true;
+    if (o.monkey && (o.demo || !o.script.empty())) {
+        error = "--monkey plays on its own: not with --script or --demo";
+        return std::nullopt;
+    }
+    if ((o.noRender || o.demo || o.monkey) && !o.headless && o.script.empty()) o.headless = true;
     if (!o.script.empty()) o.headless = true;
     if (o.gallery && o.headless) {
         error =

@@ -24,7 +24,9 @@ struct Options {
     // Where shares are saved (its "Frostella" folder); empty: the user's pictures folder in a
     // window, a folder in the data directory headless.
     std::string picturesDir;
-    bool gallery = false;  // show the saved looks instead of the game
+    bool gallery = false;        // show the saved looks instead of the game
+    long monkey = 0;             // events of random play (0 = no monkey)
+    double monkeyFrameMs = 500;  // the monkey's bound on one frame's wall time
 };
 
 // Parses argv; on a bad command line returns nullopt and sets error.

@@ -3,9 +3,11 @@
 // engine.
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "ContentDir.h"
 #include "GalleryWindow.h"
+#include "GameMonkey.h"
 #include "Options.h"
 #include "app/NativeEntry.h"
 #include "bridge/HostCalls.h"
@@ -31,41 +33,63 @@ namespace {
 // settings button, then the menu button where the opened overlay puts it (a column below the
 // button for the spa, makeup and gift box, a row beside it for the dress-up; the gift box's
 // overlay sits 135 points lower).
-std::string demoScript(const std::string& dir) {
+struct DemoStep {
+    std::string script;  // runner commands
+    const char* screen;  // the screen class it must end on
+    std::string shot;    // screenshot name (empty: none)
+};
+
+std::vector<DemoStep> demoSteps() {
     struct Visit {
         const char* name;
+        const char* screen;
         int tileX, tileY;  // the hub tile
         int settingsY;     // the overlay's settings button (x 51)
         int menuX, menuY;  // the opened overlay's menu button
     };
-    static const Visit kVisits[] = {{"spa", 207, 710, 968, 51, 874},
-                                    {"makeup", 574, 710, 968, 51, 874},
-                                    {"dressup", 207, 316, 968, 145, 968},
-                                    {"gift", 574, 316, 833, 51, 739}};
-    std::ostringstream s;
-    s << "wait 4\nshot " << dir << "/1-title.png\n"
-      << "tap 386 300\nwait 3\nshot " << dir << "/2-hub.png\n";  // the centre girl's coat
+    static const Visit kVisits[] = {{"spa", "Spa_View", 207, 710, 968, 51, 874},
+                                    {"makeup", "Makeup", 574, 710, 968, 51, 874},
+                                    {"dressup", "dressup_view", 207, 316, 968, 145, 968},
+                                    {"gift", "GiftView", 574, 316, 833, 51, 739}};
+    std::vector<DemoStep> steps = {{"wait 4\n", "main_screen", "1-title.png"},
+                                   {"tap 386 300\nwait 3\n", "LevelScreen", "2-hub.png"}};
     int n = 3;
     for (const Visit& v : kVisits) {
-        s << "tap " << v.tileX << ' ' << v.tileY << "\nwait 3\n"
-          << "shot " << dir << '/' << n++ << '-' << v.name << ".png\n"
-          << "tap 51 " << v.settingsY << "\nwait 2\n"
-          << "tap " << v.menuX << ' ' << v.menuY << "\nwait 3\n";
+        steps.push_back(
+            {"tap " + std::to_string(v.tileX) + ' ' + std::to_string(v.tileY) + "\nwait 3\n",
+             v.screen, std::to_string(n++) + '-' + v.name + ".png"});
+        steps.push_back({"tap 51 " + std::to_string(v.settingsY) + "\nwait 2\ntap " +
+                             std::to_string(v.menuX) + ' ' + std::to_string(v.menuY) + "\nwait 3\n",
+                         "LevelScreen", ""});
     }
-    return s.str();
+    return steps;
+}
+
+// 0 when every screen was reached and shot, 1 when one was not, 2 when a command failed.
+int runDemo(eng::ScriptRunner& runner) {
+    std::string dir = eng::FileUtils::get().writablePath("demo");
+    eng::FileUtils::makeDirs(dir);
+    for (const DemoStep& step : demoSteps()) {
+        std::string script = step.script;
+        if (!step.shot.empty()) script += "shot " + dir + '/' + step.shot + '\n';
+        std::istringstream in(script);
+        if (!runner.run(in, "demo")) return 2;
+        const auto scene = eng::ScriptRunner::dumpScene()["scene"];
+        if (scene != step.screen) {
+            std::cerr << "frostella: demo: " << step.screen << " did not come up (the screen is "
+                      << scene.dump() << ")\n";
+            return 1;
+        }
+    }
+    std::cout << "frostella: headless demo screenshots are in " << dir << std::endl;
+    return 0;
 }
 
 int runHeadless(const host::Options& o) {
     eng::ScriptRunner runner;
     runner.setStateProvider([] { return app::dumpGameState(); });
-    if (o.demo && o.script.empty()) {
-        std::string dir = eng::FileUtils::get().writablePath("demo");
-        eng::FileUtils::makeDirs(dir);
-        std::istringstream in(demoScript(dir));
-        if (!runner.run(in, "demo")) return 2;
-        std::cout << "frostella: headless demo screenshots are in " << dir << std::endl;
-        return 0;
-    }
+    if (o.monkey) return host::runMonkey(o.monkey, o.seed.value_or(1), o.monkeyFrameMs, std::cout);
+    if (o.demo && o.script.empty()) return runDemo(runner);
     if (o.script.empty()) {
         std::cerr << "frostella: --headless needs --script FILE (or --demo)\n";
         return 2;
@@ -109,6 +133,8 @@ int main(int argc, char** argv) {
         std::cerr << "frostella: cannot write journal " << o.journal << "\n";
         return 2;
     }
+    // The monkey's report is its output; the game's log goes to the journal only.
+    if (o.monkey) eng::setLogToStderr(false);
     eng::setLogSink([](const std::string& line) {
         eng::Journal::get().write("log", {{"text", line}});
     });

@@ -1,0 +1,124 @@
+#include "GameMonkey.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/headless/Monkey.h"
+#include "engine/render/PictureCache.h"
+#include "engine/store/KeyValueStore.h"
+#include "plugins/Ads.h"
+#include "plugins/desktop/DesktopAds.h"
+#include "screens/SettingsOverlay.h"
+#include "state/GameState.h"
+
+namespace host {
+namespace {
+
+struct Counter {
+    const char* name;
+    const int* value;
+};
+const Counter kCounters[] = {
+    {"hair_cnt", &hair_cnt},       {"dress_cnt", &dress_cnt},     {"sox_cnt", &sox_cnt},
+    {"cap_cnt", &cap_cnt},         {"skaf_cnt", &skaf_cnt},       {"necklash_cnt", &necklash_cnt},
+    {"earing_cnt", &earing_cnt},   {"eyebrow_cnt", &eyebrow_cnt}, {"eyeball_cnt", &eyeball_cnt},
+    {"eyelash_cnt", &eyelash_cnt}, {"lips_cnt", &lips_cnt},       {"sunglass_cnt", &sunglass_cnt},
+};
+
+std::string outOfRange(const std::string& name, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return {};
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%s is %d, outside %d..%d", name.c_str(), value, lo, hi);
+    return buf;
+}
+
+// The settings overlay of the running activity, or null.
+setting_panel* runningOverlay() {
+    eng::Scene* scene = eng::Director::get().getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    for (const auto& child : scene->getChildren().front()->getChildren())
+        if (auto* panel = dynamic_cast<setting_panel*>(child.get())) return panel;
+    return nullptr;
+}
+
+// Resident memory of this process in kB (VmRSS), or -1 where /proc has none.
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+plugin::DesktopAdNetwork* desktopAds() {
+    return dynamic_cast<plugin::DesktopAdNetwork*>(&plugin::Ads::network());
+}
+
+bool fullScreenAdShowing() {
+    plugin::DesktopAdNetwork* ads = desktopAds();
+    return ads && (ads->isShowing("gameover") || ads->isShowing("rewarded"));
+}
+
+}  // namespace
+
+int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
+    eng::Monkey::Limits limits;
+    limits.frameMilliseconds = frameMs;
+    eng::Monkey monkey(events, seed, limits);
+    monkey.setScreens(
+        {"main_screen", "LevelScreen", "Spa_View", "Makeup", "dressup_view", "GiftView"});
+    monkey.setBaselineScreen("LevelScreen");
+
+    const long residentAtStart = residentKb();
+    auto& store = eng::KeyValueStore::get();
+    int adCounter = store.getInt("adCounter", 0);
+    long overlayOpens = 0, adsClosed = 0;
+    const setting_panel* openOverlay = nullptr;
+    bool adUp = false;
+    monkey.setCheck([&]() -> std::string {
+        std::string broken = outOfRange("which_character", which_character, 1, 3);
+        if (broken.empty()) broken = outOfRange("whichCurrenLevel", whichCurrenLevel, 1, 4);
+        for (const Counter& c : kCounters)
+            if (broken.empty()) broken = outOfRange(c.name, *c.value, 0, 10);
+        for (const auto& [key, value] : setItemValues)
+            if (broken.empty())
+                broken = outOfRange("setItemValues[" + key + "]", value.asInt(), 0, 10);
+        if (!broken.empty()) return broken;
+        const int now = store.getInt("adCounter", 0);
+        if (now < adCounter) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "adCounter went down from %d to %d", adCounter, now);
+            return buf;
+        }
+        adCounter = now;
+
+        setting_panel* overlay = runningOverlay();
+        if (overlay && overlay->isOpen && overlay != openOverlay) ++overlayOpens;
+        openOverlay = overlay && overlay->isOpen ? overlay : nullptr;
+        const bool up = fullScreenAdShowing();
+        if (adUp && !up) ++adsClosed;
+        adUp = up;
+        return {};
+    });
+    // While a full-screen ad covers the game only its close control does anything.
+    monkey.setTargets([](std::vector<eng::Rect>& aims) {
+        if (!fullScreenAdShowing()) return;
+        aims.clear();
+        aims.push_back(plugin::DesktopAdNetwork::kCloseButton);
+    });
+    monkey.setNotes([&] {
+        return "overlay opened " + std::to_string(overlayOpens) + " times, " +
+               std::to_string(adsClosed) + " full-screen ads closed, adCounter " +
+               std::to_string(adCounter) + ", resident memory " + std::to_string(residentAtStart) +
+               " kB at the start, " + std::to_string(residentKb()) + " kB at the end (" +
+               std::to_string(eng::PictureCache::get().size()) + " pictures cached)";
+    });
+    return monkey.run(out) ? 0 : 1;
+}
+
+}  // namespace host
