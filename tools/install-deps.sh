@@ -17,6 +17,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
+  clang-format  # the format check
   desktop-file-utils appstream xvfb
 )
 

@@ -145,9 +145,9 @@ class Canvas {
 
     Image* target_ = nullptr;
     pixman_image* targetImage_ = nullptr;
-    Box bounds_;  // the whole target
-    Box clip_;    // within bounds_
-    Box scissor_; // within bounds_: where writes may go
+    Box bounds_;   // the whole target
+    Box clip_;     // within bounds_
+    Box scissor_;  // within bounds_: where writes may go
     bool hasClip_ = false;
     bool shortcuts_ = true;
     bool fastSampler_ = true;

@@ -57,8 +57,8 @@ void Image::markWritten(int x0, int y0, int x1, int y1) {
     if (written_.empty())
         written_ = {x0, y0, x1, y1};
     else
-        written_ = {std::min(written_.x0, x0), std::min(written_.y0, y0),
-                    std::max(written_.x1, x1), std::max(written_.y1, y1)};
+        written_ = {std::min(written_.x0, x0), std::min(written_.y0, y0), std::max(written_.x1, x1),
+                    std::max(written_.y1, y1)};
 }
 
 Image::Image(int width, int height) {

@@ -32,7 +32,7 @@ inline constexpr uint32_t makePixel(uint8_t a, uint8_t r, uint8_t g, uint8_t b) 
 }
 
 class Image {
-public:
+  public:
     // What is known about the alpha of every pixel. Set when the pixels are made (a decoded or a
     // new image); any write through the image makes it Unknown. The Canvas uses it to take
     // shortcuts that give the same pixels (an opaque picture is copied instead of blended).
@@ -92,7 +92,7 @@ public:
     // turns it in place into premultiplied pixels; works out the content on the way.
     void convertFromStraightRgba();
 
-private:
+  private:
     friend class Canvas;
 
     // A pixman image over a rectangle of the pixels, plus the sampling state last set on it (in
