@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
@@ -23,6 +24,8 @@
 #include "activities/dressup/DressUp.h"
 #include "activities/gift/GiftBox.h"
 #include "activities/makeup/Makeup.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/Node.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
@@ -372,6 +375,41 @@ void BM_WindowPresent(benchmark::State& state) {
     state.counters["unchanged_presents__max_0"] = double(after.presents - before.presents);
 }
 BENCHMARK(BM_WindowPresent)->UseManualTime()->Iterations(120)->Unit(benchmark::kMicrosecond);
+
+// The window's clock over a stretch of the title (FROSTELLA_CLOCK_SECONDS, default 60): game time
+// kept with wall time, catching up late frames in whole fixed steps.
+void BM_WindowClock(benchmark::State& state) {
+    eng::SdlWindow window({768, 1024}, {768, 1024}, "Frostella");
+    std::string error;
+    if (!window.open(error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    const char* env = std::getenv("FROSTELLA_CLOCK_SECONDS");
+    const double seconds = env ? std::max(1.0, std::atof(env)) : 60.0;
+    Game game(&window);
+    if (!drawingOn(state, game, "main_screen")) return;
+    for (auto _ : state) {
+        const uint64_t first = eng::Director::get().getTotalFrames();
+        const auto start = Clock::now();
+        auto* watch = eng::Node::create();
+        eng::Director::get().getRunningScene()->addChild(watch);
+        watch->schedule(
+            [&](float) {
+                if (msSince(start) >= seconds * 1000) window.close();
+            },
+            "wall");
+        window.runLoop();
+        const double wall = msSince(start) / 1000;
+        const double played =
+            double(eng::Director::get().getTotalFrames() - first) * eng::FrameClock::kStep;
+        state.SetIterationTime(wall);
+        state.counters["wall_s"] = wall;
+        state.counters["game_s"] = played;
+        state.counters["game_off_wall_share__max_0.01"] = std::fabs(played - wall) / wall;
+    }
+}
+BENCHMARK(BM_WindowClock)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The clear the frame no longer needs: one opaque fill of the whole frame.
 void BM_FullFrameClear(benchmark::State& state) {

@@ -83,7 +83,7 @@ class FrameTimer {
         state.counters["waited_for"] = static_cast<double>(now.waitedFor - before_.waitedFor);
         std::vector<double> v = ms_;
         std::sort(v.begin(), v.end());
-        state.counters["worst_ms"] = v.empty() ? 0 : v.back();
+        state.counters["worst_ms__max_33"] = v.empty() ? 0 : v.back();
         state.counters["median_ms"] = v.empty() ? 0 : v[v.size() / 2];
         state.counters["frames"] = static_cast<double>(v.size());
     }
@@ -190,8 +190,8 @@ void BM_Allocations(benchmark::State& state) {
             Game::frames(1);
         }
         Game::up(p);
-        state.counters["allocs_per_frame"] = static_cast<double>(perFrames) / kFrames;
-        state.counters["allocs_per_move"] = static_cast<double>(moves) / kMoves;
+        state.counters["allocs_per_frame__max_0"] = static_cast<double>(perFrames) / kFrames;
+        state.counters["allocs_per_move__max_0"] = static_cast<double>(moves) / kMoves;
     }
 }
 BENCHMARK(BM_Allocations)->DenseRange(0, 5)->Iterations(1);
@@ -266,7 +266,7 @@ void BM_TourMemory(benchmark::State& state) {
         }
         state.counters["tour_peak_mb"] = tour;
         state.counters["largest_screen_mb"] = largest;
-        state.counters["tour_rss_ratio"] = tour / largest;
+        state.counters["tour_rss_ratio__max_1.3"] = tour / largest;
     }
 }
 BENCHMARK(BM_TourMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
