@@ -55,10 +55,14 @@ double median(std::vector<double> v) {
 
 // --- the two renderers the frame is compared with ------------------------------------------
 
-// pixman on its own: the list replayed into one canvas with the shortcuts off.
+// pixman on its own: the list replayed into one canvas with the shortcuts and the fast sampler
+// for rotated pictures off.
 class RawPixman {
   public:
-    RawPixman() { canvas_.setShortcuts(false); }
+    RawPixman() {
+        canvas_.setShortcuts(false);
+        canvas_.setFastSampler(false);
+    }
     void draw(const eng::DrawList& list) {
         canvas_.clearClip();
         canvas_.clear({0, 0, 0, 1});

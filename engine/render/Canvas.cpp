@@ -509,14 +509,20 @@ bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6]
     const int rows = std::clamp(kStripPixels / stride, 1, box.height());
     if (!reserve(sampled_, PIXMAN_a8r8g8b8, 32, stride, rows)) return false;
     if (clearFirst) clearFootprint(g, box);
-    for (int y = 0; y < box.height(); y += rows) {
-        const int n = std::min(rows, box.height() - y);
+    // Only the part inside the scissor (a band of the frame) is sampled: the matrix stays the
+    // footprint's, so every pixel is the one a draw without the scissor samples.
+    const int x0 = std::max(box.x0, scissor_.x0) - box.x0;
+    const int x1 = std::min(box.x1, scissor_.x1) - box.x0;
+    const int y0 = std::max(box.y0, scissor_.y0) - box.y0;
+    const int y1 = std::min(box.y1, scissor_.y1) - box.y0;
+    for (int y = y0; y < y1 && x0 < x1; y += rows) {
+        const int n = std::min(rows, y1 - y);
         for (int r = 0; r < n; ++r)
-            affine::fetchSpan(picture, matrix, 0, y + r, box.width(),
+            affine::fetchSpan(picture, matrix, x0, y + r, x1 - x0,
                               sampled_.bits.data() + size_t(r) * size_t(sampled_.width));
         for (int i = 0; i < passCount; ++i)
             pixman_image_composite32(pixman_op_t(passes[i].op), sampled_.image, passes[i].mask,
-                                     targetImage_, 0, 0, 0, 0, box.x0, box.y0 + y, box.width(), n);
+                                     targetImage_, 0, 0, 0, 0, box.x0 + x0, box.y0 + y, x1 - x0, n);
     }
     return true;
 }
