@@ -35,6 +35,9 @@ FrameRenderer::FrameRenderer(Image& frame) : frame_(frame) {
     lastTiles_.assign(n, 0);
     tileCost_.assign(n, 0);
     written_.assign(n, 0);
+    // Grows to the largest frame seen; reserved so that a busier frame later on (a title girl
+    // jumping into the snow) seldom allocates mid-game.
+    drawn_.reserve(size_t(1) << 16);
     rowCost_.assign(size_t(rows_), 0);
     rects_.reserve(n);
     plans_.reserve(n);

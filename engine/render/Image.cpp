@@ -65,6 +65,12 @@ Image::Image(int width, int height) {
     if (width <= 0 || height <= 0) return;
     try {
         pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+        // Room for a picture's views on every drawing thread, made here (at decode) so that a
+        // thread drawing the picture for the first time mid-game allocates nothing for them: a
+        // few, or many for a large picture (an atlas page: one view per rectangle drawn
+        // transformed).
+        const bool page = size_t(width) * size_t(height) >= kPagePixels;
+        for (auto& slot : views_) slot.reserve(page ? kPageViews : kFirstViews);
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -168,6 +174,10 @@ Image::View* Image::makeView(int x, int y, int w, int h, bool sampled) const {
     v.repeat = PIXMAN_REPEAT_NONE;
     std::vector<View>& views = slotViews();
     try {
+        // An atlas page gets one view per rectangle drawn transformed: past the first few, room
+        // for many at once.
+        if (views.size() == views.capacity())
+            views.reserve(std::max<size_t>(32, 2 * views.capacity()));
         views.push_back(v);
     } catch (const std::bad_alloc&) {
         pixman_image_unref(img);

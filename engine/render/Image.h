@@ -128,6 +128,9 @@ class Image {
     mutable Written written_;
     // Few per picture and slot: one per atlas rectangle drawn transformed.
     mutable std::array<std::vector<View>, kViewSlots> views_;
+    // Views reserved per slot: the blit and a few rectangles; for a picture of at least
+    // kPagePixels, as many as an atlas page's rectangles.
+    static constexpr size_t kFirstViews = 4, kPageViews = 32, kPagePixels = 512 * 512;
 };
 
 }  // namespace eng
