@@ -79,6 +79,20 @@ namespace {
 // Moves tmp to dst unless dst exists: renameat2's RENAME_NOREPLACE, or on a file system without
 // it a hard link (which refuses an existing name too) and the temporary name removed.
 bool renameNoReplace(const std::string& tmp, const std::string& dst, int& error) {
+#if defined(__EMSCRIPTEN__)
+    // The browser's in-memory file system has neither renameat2 nor hard links, and only this
+    // thread writes into it: a name that is free now is still free at the rename.
+    struct stat st;
+    if (::lstat(dst.c_str(), &st) == 0 || errno != ENOENT) {
+        error = ::lstat(dst.c_str(), &st) == 0 ? EEXIST : errno;
+        return false;
+    }
+    if (::rename(tmp.c_str(), dst.c_str()) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+#else
     if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) {
@@ -91,6 +105,7 @@ bool renameNoReplace(const std::string& tmp, const std::string& dst, int& error)
     }
     ::unlink(tmp.c_str());
     return true;
+#endif
 }
 
 // The whole picture under a temporary name in dir (a dot file, so the gallery skips it), synced;

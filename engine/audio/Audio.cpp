@@ -3,7 +3,6 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
+#include "engine/base/Portability.h"
 
 namespace eng {
 namespace {
@@ -24,8 +24,7 @@ float clampPan(float p) { return std::isnan(p) ? 0.0f : std::clamp(p, -1.0f, 1.0
 // not as 0.20000000298023224.
 double journalNumber(float v) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, v);
-    *res.ptr = '\0';
+    shortestText(v, buf, sizeof buf);
     return std::strtod(buf, nullptr);
 }
 

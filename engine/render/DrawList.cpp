@@ -2,8 +2,9 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+
+#include "engine/base/Portability.h"
 
 namespace eng {
 namespace {
@@ -42,7 +43,7 @@ uint64_t mix(uint64_t h, uint64_t v) {
     h *= 0xbf58476d1ce4e5b9ull;
     return h ^ (h >> 29);
 }
-uint64_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint64_t bits(float f) { return bitCast<uint32_t>(f); }
 uint64_t boxBits(const Box& b) {
     return uint64_t(uint16_t(b.x0)) | uint64_t(uint16_t(b.y0)) << 16 |
            uint64_t(uint16_t(b.x1)) << 32 | uint64_t(uint16_t(b.y1)) << 48;

@@ -1,10 +1,10 @@
 // Damage-tracked, banded replay of the frame's draw list (see FrameRenderer.h).
 #include "engine/render/FrameRenderer.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <exception>
+
+#include "engine/base/Threads.h"
 
 namespace eng {
 namespace {
@@ -51,10 +51,7 @@ FrameRenderer::~FrameRenderer() { stopWorkers(); }
 int FrameRenderer::defaultThreads() {
     // The CPUs this process may run on (taskset and container limits included), not the
     // machine's: more threads than cores only slow the bands down.
-    cpu_set_t set;
-    int cpus = 1;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) cpus = CPU_COUNT(&set);
-    return std::clamp(cpus, 1, kMaxThreads);
+    return std::clamp(usableCpus(), 1, kMaxThreads);
 }
 
 void FrameRenderer::setThreads(int threads) {
@@ -66,8 +63,14 @@ void FrameRenderer::setThreads(int threads) {
     const uint32_t start = go_.load(std::memory_order_acquire);
     try {
         workers_.reserve(size_t(threads - 1));
-        for (int band = 1; band < threads; ++band)
-            workers_.emplace_back([this, band, start] { workerLoop(band, start); });
+        for (int band = 1; band < threads && WorkerSlots::take(); ++band) {
+            try {
+                workers_.emplace_back([this, band, start] { workerLoop(band, start); });
+            } catch (...) {
+                WorkerSlots::give();
+                throw;
+            }
+        }
     } catch (const std::exception&) {
         // No thread (or no memory) for more: the bands made so far draw the frame.
     }
@@ -78,7 +81,10 @@ void FrameRenderer::stopWorkers() {
     quit_ = true;
     go_.fetch_add(1, std::memory_order_release);
     go_.notify_all();
-    for (std::thread& t : workers_) t.join();
+    for (std::thread& t : workers_) {
+        t.join();
+        WorkerSlots::give();
+    }
     workers_.clear();
 }
 

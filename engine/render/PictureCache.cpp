@@ -4,31 +4,17 @@
 #include <algorithm>
 #include <system_error>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/render/Png.h"
 
 namespace eng {
 namespace {
-
-// Decoding is mostly inflate and memory bound, and the main thread keeps drawing frames while
-// the workers run: one core is left to it, and more than three workers gain little.
-constexpr unsigned kMaxWorkers = 3;
-
-unsigned usableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 std::shared_ptr<const Image> decode(const std::string& path, std::string* error) {
     Image image = readPngFile(path, error);
@@ -65,7 +51,10 @@ PictureCache::~PictureCache() {
         queue_.clear();
     }
     queued_.notify_all();
-    for (std::thread& t : workers_) t.join();
+    for (std::thread& t : workers_) {
+        t.join();
+        WorkerSlots::give();
+    }
 }
 
 const std::shared_ptr<const Image>& PictureCache::placeholder() {
@@ -152,12 +141,15 @@ void PictureCache::waitForPreloads() {
 }
 
 void PictureCache::startWorkers() {
-    const unsigned n = std::clamp(usableCores() - 1, 1u, kMaxWorkers);
-    for (unsigned i = 0; i < n; ++i) {
+    const unsigned n = std::clamp(unsigned(usableCpus()) - 1, 1u, maxWorkers_);
+    // Fewer workers (none) when no more slots or threads are to be had: get() decodes whatever
+    // none of them takes.
+    for (unsigned i = 0; i < n && WorkerSlots::take(); ++i) {
         try {
             workers_.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
-            break;  // fewer workers; get() decodes whatever none of them takes
+            WorkerSlots::give();
+            break;
         }
     }
 }

@@ -14,6 +14,7 @@
 // log, never touch FileUtils, the journal or the scene graph.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,6 +76,12 @@ class PictureCache {
 
     static const std::shared_ptr<const Image>& placeholder();
 
+    // At most this many decoding workers, one core left to the main thread, which keeps drawing
+    // frames meanwhile (decoding is mostly inflate and memory bound: more than three gain
+    // little). Read when the first preload starts them.
+    static constexpr unsigned kMaxWorkers = 3;
+    void setMaxWorkers(unsigned n) { maxWorkers_ = std::max(1u, n); }
+
   private:
     PictureCache() = default;
 
@@ -101,6 +108,7 @@ class PictureCache {
     uint64_t nextTicket_ = 1;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
+    unsigned maxWorkers_ = kMaxWorkers;
     Stats stats_;
 
     std::string manifestPath_;

@@ -19,6 +19,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Journal.h"
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 
 namespace eng {
 namespace {
@@ -233,11 +234,18 @@ std::future<PngSaveResult> savePngAsync(Image copy, std::string path, int level)
     auto job = std::make_shared<Job>(Job{std::move(copy), std::move(path), level, {}});
     std::future<PngSaveResult> result = job->done.get_future();
     auto run = [job] { job->done.set_value(saveQuietly(job->image, job->path, job->level)); };
-    try {
-        std::thread(run).detach();
-    } catch (const std::system_error&) {
-        run();  // no thread to be had: save on this one
+    if (WorkerSlots::take()) {
+        try {
+            std::thread([run] {
+                run();
+                WorkerSlots::give();
+            }).detach();
+            return result;
+        } catch (const std::system_error&) {
+            WorkerSlots::give();
+        }
     }
+    run();  // no thread to be had: save on this one
     return result;
 }
 
