@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing. Idempotent and quiet when everything is there.
 #   tools/install-deps.sh          what building and playing needs (./play)
-#   tools/install-deps.sh --test   that, and what the tests and benchmarks need (./test)
+#   tools/install-deps.sh --web    that, and what tools/web/build needs (the browser build)
+#   tools/install-deps.sh --test   all of that, and what the tests and benchmarks need (./test)
 set -euo pipefail
 
 # Building the game and generating its content.
@@ -20,11 +21,17 @@ test_packages=(
   clang-format  # the format check
   desktop-file-utils appstream xvfb
 )
+# The web build (tools/web/build): emscripten and its tools, and what building the libraries'
+# Debian source packages takes (dpkg-source, ninja; the icons' larger sizes from their SVG).
+web_packages=(
+  emscripten binaryen wabt nodejs ninja-build dpkg-dev xz-utils bzip2 python3 librsvg2-bin
+)
 
 case "${1:-}" in
   "") ;;
-  --test) packages+=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  --web) packages+=("${web_packages[@]}") ;;
+  --test) packages+=("${web_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [--web|--test]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -19,16 +19,21 @@ constexpr To bitCast(const From& from) {
 #endif
 }
 
+// The fewest significant digits (at most 9, always enough for a float) that read back as v.
+inline void shortestTextBySearch(float v, char* buf, size_t size) {
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, size, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+}
+
 // The shortest decimal text that reads back as v, NUL-terminated in buf (at least 32 bytes).
 inline void shortestText(float v, char* buf, size_t size) {
 #if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
     auto res = std::to_chars(buf, buf + size - 1, v);
     *res.ptr = '\0';
 #else
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, size, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) break;
-    }
+    shortestTextBySearch(v, buf, size);
 #endif
 }
 

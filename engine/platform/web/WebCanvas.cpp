@@ -132,9 +132,13 @@ void WebCanvas::handleInput() {
 void WebCanvas::start() { emscripten_set_main_loop_arg(&onBrowserFrame, this, 0, false); }
 
 void WebCanvas::frame(double now) {
+    if (held_) {  // input waits for step()
+        clockStarted_ = false;
+        return;
+    }
     handleInput();
     Director& d = Director::get();
-    if (held_ || hidden_ || !d.isAnimating()) {
+    if (hidden_ || !d.isAnimating()) {
         clockStarted_ = false;  // no catching up with the time away
     } else {
         if (!clockStarted_) {

@@ -42,8 +42,8 @@ class WebCanvas : public Platform {
 
     // Starts the browser's frame callback (returns at once; the page keeps running the game).
     void start();
-    // One pass of the frame callback: input, then the steps due (none while held, hidden or
-    // stopped).
+    // One pass of the frame callback: input, then the steps due (none while hidden or stopped);
+    // nothing at all while held.
     void frame(double nowSeconds);
     void hold(bool on);
     bool held() const { return held_; }
