@@ -193,12 +193,20 @@ export function parseScript(text, name = "script") {
 }
 
 // Plays parsed commands on a held game: every touch a real touch event through the DevTools
-// protocol at the canvas point of the design point, every frame a frostella.step. The result
+// protocol at the canvas point of the design point, every frame a frostella.step (their time in
+// the page adds up in game.stepMs). The result
 // commands (shot, dump, state) call onResult(command, value): a PNG Buffer for shot, the JSON text
 // for dump and state.
 export async function play(game, commands, onResult = () => {}) {
   const cdp = game.cdp || (game.cdp = await game.page.createCDPSession());
-  const step = (n) => game.page.evaluate((k) => { window.frostella.step(k); }, n);
+  // Each step's time in the page (performance.now() around it) adds to game.stepMs.
+  const step = async (n) => {
+    game.stepMs = (game.stepMs || 0) + await game.page.evaluate((k) => {
+      const start = performance.now();
+      window.frostella.step(k);
+      return performance.now() - start;
+    }, n);
+  };
   let last = null;  // where the finger is
   const point = (x, y) => ({
     x: game.canvas.left + (x * game.canvas.width) / design.width,
