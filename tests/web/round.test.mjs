@@ -15,7 +15,7 @@ import { after, before, describe, test } from "node:test";
 
 import {
   decodePng, goto, launchBrowser, openGame, parseScript, pixelDifference, play, playNative,
-  reload, root, shot, startServer, tempDir,
+  reload, root, shot, siteDir, startServer, tempDir,
 } from "./lib.mjs";
 
 const roundFile = path.join(root, "tests/web/round.script");
@@ -213,5 +213,48 @@ describe("on a plain static server", () => {
     await play(game, round.slice(0, hub + 1), compareWithNative(results));
     assertNoShotDiffers(results, 2);
     assert.deepEqual(consoleErrors(game), []);
+  });
+});
+
+describe("a new build published over the old", () => {
+  let site, server, chromium;
+  before(async () => {
+    site = tempDir("site");
+    fs.cpSync(siteDir, site, { recursive: true });
+    server = await startServer({ dir: site });
+    chromium = await launchBrowser();
+  });
+  after(async () => {
+    await chromium?.close();
+    await server?.stop();
+    if (site) fs.rmSync(site, { recursive: true, force: true });
+  });
+
+  test("replaces the old build's cache and serves the new files", async () => {
+    const page = await chromium.browser.newPage();
+    const caches = () => page.evaluate(async () => (await self.caches.keys()).sort());
+    await page.goto(server.url, { waitUntil: "load" });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const [old] = await waitFor("the first build's cache", async () => {
+      const keys = await caches();
+      return keys.length === 1 ? keys : null;
+    });
+
+    // The next build: another hash in sw.js, a changed page.
+    const next = `${old}-next`;
+    const sw = fs.readFileSync(path.join(site, "sw.js"), "utf8");
+    assert.ok(sw.includes(old.replace(/^frostella-/, "")), "sw.js names its cache by the build");
+    fs.writeFileSync(path.join(site, "sw.js"), sw.replaceAll(old.replace(/^frostella-/, ""),
+                                                            next.replace(/^frostella-/, "")));
+    fs.appendFileSync(path.join(site, "index.html"), "<!-- the next build -->\n");
+    // Newer by more than the server's one-second Last-Modified, as a later build would be.
+    const later = new Date(Date.now() + 5000);
+    for (const f of ["sw.js", "index.html"]) fs.utimesSync(path.join(site, f), later, later);
+
+    await page.reload({ waitUntil: "load" });
+    await waitFor(`the caches to be just ${next}`, async () =>
+      JSON.stringify(await caches()) === JSON.stringify([next]), 30000);
+    await page.reload({ waitUntil: "load" });
+    assert.match(await page.content(), /the next build/);
   });
 });
