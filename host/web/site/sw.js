@@ -19,14 +19,41 @@ async function siteFiles() {
   return [...new Set(["./", "files.json", ...files])];
 }
 
+// The game's two variants: the threaded one plays where the page is cross-origin isolated (as this
+// worker is then too), the single-thread one elsewhere. Caching only the one that plays here keeps
+// the first visit's download to one wasm.
+const VARIANT = /^frostella-(st|mt)[.-]/;
+function otherVariant() {
+  if (self.crossOriginIsolated === undefined) return null;  // cannot tell: keep both
+  return self.crossOriginIsolated ? "st" : "mt";
+}
+
+// A file of the other variant that the page loaded all the same (?threads=0, or a device where it
+// chose otherwise) is in the HTTP cache: taken from there, never downloaded for the cache alone.
+async function fromHttpCache(url) {
+  try {
+    const r = await fetch(url, { cache: "only-if-cached", mode: "same-origin" });
+    return r.ok ? r : null;
+  } catch {
+    return null;
+  }
+}
+
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
+    const other = otherVariant();
+    const files = await siteFiles();
+    const wanted = files.filter((f) => (VARIANT.exec(f) || [])[1] !== other || !other);
     // "no-cache" revalidates with the server: a file the page has just loaded comes from the HTTP
     // cache (not downloaded twice), a changed one is fetched anew. One failed file fails the
     // install, so a half-cached build never answers.
-    const files = await siteFiles();
-    await cache.addAll(files.map((f) => new Request(new URL(f, ROOT), { cache: "no-cache" })));
+    await cache.addAll(wanted.map((f) => new Request(new URL(f, ROOT), { cache: "no-cache" })));
+    for (const f of files.filter((f) => !wanted.includes(f))) {
+      const url = new URL(f, ROOT);
+      const response = await fromHttpCache(url);
+      if (response) await cache.put(url, response);
+    }
     await self.skipWaiting();
   })());
 });
@@ -41,15 +68,20 @@ self.addEventListener("activate", (event) => {
 });
 
 // The page's query (?seed=, ?threads=, ?hold=) never changes a file: the cache is matched without
-// it. Requests outside the site, and files this build does not list, go to the network.
+// it. Requests outside the site go to the network; so does a file of the build that is not cached
+// yet (the other variant's), which is kept once it came whole.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || !request.url.startsWith(ROOT)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    const path = new URL(request.url).pathname;
-    const key = path.endsWith("/") ? new URL("./", request.url).href : request;
+    const url = new URL(request.url);
+    const key = url.pathname.endsWith("/") ? new URL("./", url).href : url.origin + url.pathname;
     const hit = await cache.match(key, { ignoreSearch: true });
-    return hit || fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    if (response.status === 200 && VARIANT.test(url.pathname.slice(new URL(ROOT).pathname.length)))
+      await cache.put(key, response.clone());
+    return response;
   })());
 });
