@@ -13,13 +13,14 @@ packages=(
   libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame
 )
 # Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
-# installed desktop files, a virtual X server.
+# installed desktop files, a virtual X server, a browser and node for the web build's tests.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
   clang-format  # the format check
   desktop-file-utils appstream xvfb
+  chromium nodejs  # the web build's browser tests and benchmark (tests/web, bench/web)
 )
 # The web build (tools/web/build): emscripten and its tools, and what building the libraries'
 # Debian source packages takes (dpkg-source, ninja; the icons' larger sizes from their SVG).
@@ -30,7 +31,11 @@ web_packages=(
 case "${1:-}" in
   "") ;;
   --web) packages+=("${web_packages[@]}") ;;
-  --test) packages+=("${web_packages[@]}" "${test_packages[@]}") ;;
+  --test)
+    packages+=("${web_packages[@]}" "${test_packages[@]}")
+    # npm fetches puppeteer-core for the browser tests; some nodejs builds bring their own npm.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
   *) echo "usage: $0 [--web|--test]" >&2; exit 2 ;;
 esac
 
