@@ -12,13 +12,14 @@ packages=(
   libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame
 )
 # Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
-# installed desktop files, a virtual X server.
+# installed desktop files, a virtual X server, a JSON reader that is not ours (the store's test).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
   clang-format  # the format check
   desktop-file-utils appstream xvfb
+  python3  # the store's file read by another JSON parser
 )
 
 case "${1:-}" in
