@@ -45,7 +45,7 @@ std::string env(const char* name) {
 // forms it holds are "$HOME/..." and absolute paths).
 std::string fromUserDirs(const std::string& home) {
     std::string config = env("XDG_CONFIG_HOME");
-    if (config.empty() && !home.empty()) config = home + "/.config";
+    if (config.empty() || config[0] != '/') config = home.empty() ? "" : home + "/.config";
     if (config.empty()) return {};
     std::ifstream in(config + "/user-dirs.dirs");
     std::string line;

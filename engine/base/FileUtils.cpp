@@ -32,7 +32,8 @@ FileUtils& FileUtils::get() {
 FileUtils::FileUtils() : contentDir_(FROSTELLA_DEFAULT_CONTENT_DIR), writableDir_(".") {}
 
 std::string FileUtils::userDataDir(const std::string& appDirName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/" + appDirName;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/" + appDirName;

@@ -20,8 +20,9 @@ class FileUtils {
 
     // Created on first use. The host sets it (the current directory until then).
     void setWritableDir(std::string dir);
-    // The application's directory in the user's data folder: $XDG_DATA_HOME/<appDirName>, else
-    // ~/.local/share/<appDirName>, else <appDirName>-data in the current directory.
+    // The application's directory in the user's data folder: $XDG_DATA_HOME/<appDirName> (when
+    // it is an absolute path), else ~/.local/share/<appDirName>, else <appDirName>-data in the
+    // current directory.
     static std::string userDataDir(const std::string& appDirName);
     const std::string& writableDir();
     std::string writablePath(const std::string& name);
