@@ -311,7 +311,7 @@ bool KeyValueStore::flush() {
     ensureOpen();
     Journal::get().write("store", {{"op", "flush"}});
     if (!saving_) {
-        if (!toldNotSaving_)
+        if (!toldNotSaving_ && !notSavingWhy_.empty())
             log("store: not saving %s (%s); keys are kept in memory only", path_.c_str(),
                 notSavingWhy_.c_str());
         toldNotSaving_ = true;

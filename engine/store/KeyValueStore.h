@@ -44,7 +44,8 @@ class KeyValueStore {
     // key, one line is logged and false returned.
     bool flush();
 
-    // Off: flush() writes nothing and returns false (one log line the first time, naming why),
+    // Off: flush() writes nothing and returns false (one log line the first time, naming why,
+    // unless why is empty: the caller said it),
     // for a game that must not write the store another one owns. Reads and sets go on in memory.
     void setSaving(bool on, std::string why = {});
     bool saving() const { return saving_; }
