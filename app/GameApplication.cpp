@@ -21,10 +21,17 @@
 namespace {
 
 // Only the first launch writes them, each followed by a flush, so "adCounter" keeps counting
-// across launches.
+// across launches. A flag that is there but unreadable (a hand edit) was written by an earlier
+// launch: only the flag is written again, and the counter keeps its count.
 void writeFirstLaunchKeys() {
     auto& store = eng::KeyValueStore::get();
     if (store.getBool("isFirstLaunch", false)) return;
+    // Neither true nor false: not a flag.
+    if (store.contains("isFirstLaunch") && store.getBool("isFirstLaunch", true)) {
+        store.setBool("isFirstLaunch", true);
+        store.flush();
+        return;
+    }
     store.setBool("isAdAvailable", false);
     store.flush();
     store.setBool("isFirstLaunch", true);

@@ -51,8 +51,20 @@ HostCallResult callHost(const std::string& classPath, const std::string& method,
     return r;
 }
 
-HostCallResult shareScreenShot() {
-    return callHost(kHostActivityClass, kShareMethod, kShareSignature, kScreenShotFile);
+HostCallResult shareScreenShot(unsigned share) {
+    current()->screenShotShare(share);
+    HostCallResult r = callHost(kHostActivityClass, kShareMethod, kShareSignature, kScreenShotFile);
+    current()->screenShotShare(0);
+    return r;
+}
+
+unsigned newScreenShot() {
+    static unsigned last = 0;
+    return ++last;
+}
+
+void screenShotWritten(unsigned share, const std::string& path, bool ok) {
+    current()->screenShotWritten(share, path, ok);
 }
 
 }  // namespace bridge

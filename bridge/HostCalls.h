@@ -32,6 +32,14 @@ class HostCalls {
     // notation, "(Ljava/lang/String;)V" for one text and no result. Synchronous, main thread.
     virtual HostCallResult callStatic(const std::string& classPath, const std::string& method,
                                       const std::string& signature, const std::string& text) = 0;
+
+    // A host that reads the picture later (the desktop's copies it a second after the press)
+    // keeps share's own picture when it is written, so a later share cannot change what this
+    // one saves; ok false: the picture could not be written, so there is nothing to save. path
+    // is the written file. Then, right before the share call of that share, screenShotShare(share)
+    // says which picture the call is about (0 after it). By default neither does anything.
+    virtual void screenShotWritten(unsigned share, const std::string& path, bool ok) {}
+    virtual void screenShotShare(unsigned share) {}
 };
 
 // The facility in use (the null host until set). Null sets the null host again.
@@ -43,7 +51,11 @@ HostCallResult callHost(const std::string& classPath, const std::string& method,
                         const std::string& signature, const std::string& text);
 
 // The share call: hands the bare file name "ScreenShot.png" (never a path) to the host
-// activity's share method. A missing method makes it do nothing.
-HostCallResult shareScreenShot();
+// activity's share method. A missing method makes it do nothing. share: the number
+// newScreenShot() gave the picture's share (0: none; the file is taken as it is).
+HostCallResult shareScreenShot(unsigned share = 0);
+// A new share's number (1, 2, ...), and the end of the write of its picture, passed to the host.
+unsigned newScreenShot();
+void screenShotWritten(unsigned share, const std::string& path, bool ok);
 
 }  // namespace bridge

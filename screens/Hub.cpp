@@ -1,5 +1,6 @@
 #include "screens/Hub.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -45,8 +46,9 @@ bool LevelScreen::init() {
     const float sx = app::posX(), sy = app::posY();
 
     auto& store = eng::KeyValueStore::get();
-    // Saturates: a store brought to INT_MAX (by hand or by years of play) must not overflow.
-    const int visits = store.getInt("adCounter");
+    // A count: a negative one (edited by hand) starts again at 0, and it saturates, so a store
+    // brought to INT_MAX (by hand or by years of play) must not overflow.
+    const int visits = std::max(0, store.getInt("adCounter"));
     store.setInt("adCounter", visits < std::numeric_limits<int>::max() ? visits + 1 : visits);
     store.flush();
 

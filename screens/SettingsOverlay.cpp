@@ -204,7 +204,15 @@ void setting_panel::shareAction() {
         shotTexture->end();
     }
     setVisible(true);
-    if (shotTexture) shotTexture->saveToFile(bridge::kScreenShotFile);
+    // The host learns how this share's own write went: a picture that could not be written is
+    // never replaced by an older ScreenShot.png.
+    const unsigned share = shareNumber_ = bridge::newScreenShot();
+    auto written = [share](eng::RenderTexture*, const std::string& path, bool ok) {
+        bridge::screenShotWritten(share, path, ok);
+    };
+    if (!shotTexture || !shotTexture->saveToFile(bridge::kScreenShotFile, written))
+        bridge::screenShotWritten(
+            share, eng::FileUtils::get().writablePath(bridge::kScreenShotFile), false);
     if (parent) parent->setScaleY(scaleBefore);
 
     scheduleOnce([this](float) { shareCall(); }, 1.0f, "shareCall");
@@ -215,7 +223,7 @@ void setting_panel::shareCall() {
     const std::string path = eng::FileUtils::get().writablePath(bridge::kScreenShotFile);
     eng::log("File path ::  %s", path.c_str());
     // The host gets the bare file name; a missing host method makes this do nothing.
-    bridge::shareScreenShot();
+    bridge::shareScreenShot(shareNumber_);
 }
 
 void setting_panel::Phase_Done() {

@@ -82,4 +82,7 @@ class setting_panel : public eng::Layer {
   private:
     // Draws the parent activity into shotTexture (between begin and end).
     void drawParent();
+    // The latest share's number (bridge::newScreenShot): its call hands over its own picture. A
+    // share pressed within a second of the one before replaces that one's call.
+    unsigned shareNumber_ = 0;
 };

@@ -106,6 +106,43 @@ TEST(Hub, TheVisitCountStopsAtTheLargestInt) {
     }
 }
 
+// A store edited by hand: the spellings of a flag or a count are read as such, a negative count
+// starts again at 0, and a key that cannot be read costs only itself (every one of these used to
+// count as a first launch or restart the count at 0).
+TEST(Hub, HandEditedStoresKeepTheirCount) {
+    struct Case {
+        const char* file;
+        int after;  // adCounter after one hub visit
+    } cases[] = {
+        {R"({"isFirstLaunch": "true", "adCounter": 41})", 42},
+        {R"({"isFirstLaunch": 1, "adCounter": 41})", 42},
+        {R"({"isFirstLaunch": "yes please", "adCounter": 41})", 42},
+        {R"({"isFirstLaunch": true, "adCounter": 41.0})", 42},
+        {R"({"isFirstLaunch": true, "adCounter": "41"})", 42},
+        {R"({"isFirstLaunch": true, "adCounter": -5})", 1},
+        {R"({"isFirstLaunch": true, "adCounter": "many"})", 1},
+        {R"({"isFirstLaunch": false, "adCounter": 41})", 1},  // a reset, as a grown-up asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::TestEngine engine;
+        test::freshGameState(engine);
+        const std::string path = engine.dataDir() + "/store.json";
+        std::ofstream(path) << c.file;
+        eng::KeyValueStore::get().open(path);
+        ASSERT_TRUE(test::launchGame());
+        engine.frames(1);
+        engine.seconds(4);
+        engine.tap(628, 300);
+        engine.seconds(0.6);
+        ASSERT_EQ(Hub::screenClass(), "LevelScreen");
+        eng::KeyValueStore::get().open(path);
+        EXPECT_EQ(eng::KeyValueStore::get().getInt("adCounter", -1), c.after);
+        EXPECT_TRUE(eng::KeyValueStore::get().getBool("isFirstLaunch"));
+        plugin::Ads::reset();
+    }
+}
+
 TEST(Hub, TapsInTheFirstTwoSecondsAreIgnored) {
     Hub h;
     EXPECT_FALSE(eng::EventDispatcher::get().isEnabled());

@@ -3,6 +3,8 @@
 // button, the completion celebration and the share (the picture and the host call).
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "screens/Title.h"
 #include "state/GameState.h"
 #include "support/BannerNetwork.h"
+#include "support/SysCallsOverride.h"
 #include "support/TestEngine.h"
 
 namespace eng {
@@ -311,6 +314,78 @@ TEST(Overlay, ShareSavesTheActivityPictureAndHandsTheBareNameToTheHostAfterOneSe
         s.engine.seconds(0.2);  // 1.2 s
         s.expectEnabled(true, true);
     }
+}
+
+namespace {
+
+std::vector<std::string> looksIn(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir + "/Frostella", ec))
+        out.push_back(e.path().string());
+    return out;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+}  // namespace
+
+// A share whose picture cannot be written saves nothing and says so: the older ScreenShot.png
+// from before is not taken for it (it used to be saved, with PICTURE SAVED).
+TEST(Overlay, AShareWhosePictureCannotBeWrittenSavesNothingAndSaysNotSaved) {
+    Scene s(kSpa);
+    auto* host = dynamic_cast<bridge::DesktopHost*>(&bridge::hostCalls());
+    ASSERT_NE(host, nullptr);
+    const std::string shot = s.engine.dataDir() + "/ScreenShot.png";
+    std::ofstream(shot, std::ios::binary) << "an older picture";
+    s.toggle();
+    {
+        test::SysCallsOverride readOnly;
+        readOnly.calls().open = [](const char*, int, mode_t) { return errno = EROFS, -1; };
+        s.tap(s.panel->shareButton);
+        s.engine.seconds(0.5);  // written (or not) by now
+    }
+    s.engine.seconds(0.6);
+    ASSERT_EQ(s.engine.journal("host").size(), 1u);
+    EXPECT_TRUE(host->sign().isShowing());
+    EXPECT_EQ(host->sign().text(), "NOT SAVED");
+    EXPECT_TRUE(looksIn(s.engine.dataDir() + "/pictures").empty());
+    EXPECT_EQ(bytesOf(shot), "an older picture");
+
+    // The next share, written, is saved: the very bytes of its own write.
+    s.engine.seconds(0.5);
+    s.tap(s.panel->shareButton);
+    s.engine.seconds(1.1);
+    EXPECT_EQ(host->sign().text(), "PICTURE SAVED");
+    auto looks = looksIn(s.engine.dataDir() + "/pictures");
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(bytesOf(looks[0]), bytesOf(shot));
+}
+
+// Two shares half a second apart: the second press replaces the first one's call, and what is
+// saved is the second press's own picture, even when ScreenShot.png changed after its write.
+TEST(Overlay, ASharedPictureIsTheOneItsOwnPressWrote) {
+    Scene s(kSpa);
+    const std::string shot = s.engine.dataDir() + "/ScreenShot.png";
+    s.toggle();
+    s.tap(s.panel->shareButton);
+    s.engine.seconds(0.5);
+    const std::string first = bytesOf(shot);
+    s.tap(s.panel->shareButton);
+    s.engine.seconds(0.5);
+    const std::string second = bytesOf(shot);
+    ASSERT_FALSE(second.empty());
+    // As another game on the same folder would: a different picture under the same name.
+    std::ofstream(shot, std::ios::binary) << "someone else's picture";
+    s.engine.seconds(0.6);
+    ASSERT_EQ(s.engine.journal("host").size(), 1u);
+    auto looks = looksIn(s.engine.dataDir() + "/pictures");
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(bytesOf(looks[0]), second);
+    EXPECT_FALSE(first.empty());
 }
 
 // With a banner, a share leaves each activity at the vertical scale it had before (the makeup,

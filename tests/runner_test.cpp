@@ -355,14 +355,59 @@ TEST(Runner, DeepStoreIsSetAsideAndTheHubComesUp) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/data/store.json.corrupt.1"));
 }
 
-TEST(Runner, BadCommandLineExitsTwo) {
-    for (const char* args :
-         {"--frame 12", "--seed -3", "--bogus", "--frame 0x100", "--gallery", "--pictures-dir"}) {
-        std::string cmd =
-            std::string(FROSTELLA_BINARY) + " --headless " + args + " >/dev/null 2>&1";
+TEST(Runner, BadCommandLineExitsTwoWithOneShortLine) {
+    const std::string huge(100000, 'x');
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--frame 12", "--frame takes WxH"},
+        {"--seed -3", "--seed takes a whole number"},
+        {"--seed ' -5'", "not  -5"},
+        {"--seed +5", "--seed takes"},
+        {"--seed ' 5'", "--seed takes"},
+        {"--seed 18446744073709551616", "--seed takes"},
+        {"--monkey ' 5'", "--monkey takes"},
+        {"--monkey-frame-ms ' 10'", "--monkey-frame-ms takes"},
+        {"--monkey-frame-ms 1e3", "--monkey-frame-ms takes"},
+        {"--monkey-frame-ms 0x10", "--monkey-frame-ms takes"},
+        {"--bogus", "unknown option --bogus"},
+        {"--frame 0x100", "--frame takes"},
+        {"--gallery", "--gallery shows a window"},
+        {"--pictures-dir", "--pictures-dir needs a value"},
+        {"--data-dir ''", "--data-dir needs a directory, not an empty name"},
+        {"--content ''", "--content needs a directory"},
+        {"--journal ''", "--journal needs a file name"},
+        {"--ads ''", "--ads needs a file name"},
+        {"--pictures-dir ''", "--pictures-dir needs a directory"},
+        {"--frame " + huge, "(100000 bytes)"},
+        {"--" + huge, "(100002 bytes)"},
+        {"$'--seed' $'1\\x01'", "not 1\\x01"},
+    };
+    const std::string dir = test::makeTempDir("frostella-runner");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 40));
+        std::string cmd = "bash -c \"" + std::string(FROSTELLA_BINARY) + " --headless " + c.args +
+                          "\" >/dev/null 2>" + dir + "/err.txt";
         int rc = std::system(cmd.c_str());
-        EXPECT_EQ(WEXITSTATUS(rc), 2) << args;
+        EXPECT_EQ(WEXITSTATUS(rc), 2);
+        const std::string err = slurp(dir + "/err.txt");
+        const std::string first = err.substr(0, err.find('\n'));
+        EXPECT_NE(first.find(c.message), std::string::npos) << first.substr(0, 200);
+        EXPECT_LT(first.size(), 200u);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A relative XDG_DATA_HOME is ignored (the XDG rules): the data goes to ~/.local/share.
+TEST(Runner, ARelativeXdgDataHomeIsIgnored) {
+    const std::string home = test::makeTempDir("frostella-home");
+    std::ofstream(home + "/s.txt") << "wait 0.1\n";
+    std::string cmd = "cd " + home + " && HOME=" + home + " XDG_DATA_HOME=relative " +
+                      FROSTELLA_BINARY + " --no-render --script s.txt >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    EXPECT_FALSE(std::filesystem::exists(home + "/relative"));
+    EXPECT_TRUE(std::filesystem::exists(home + "/.local/share/frostella/store.json"));
+    std::filesystem::remove_all(home);
 }
 
 TEST(Runner, NoRenderShotShowsTheSameFrame) {

@@ -115,19 +115,175 @@ TEST_F(StoreTest, UnflushedChangesAreNotWritten) {
     EXPECT_EQ(store().getInt("adCounter"), 3);
 }
 
-TEST_F(StoreTest, ForeignValuesReadAsDefault) {
+// A hand edit's spellings of the same value are read; anything else costs only its own key.
+TEST_F(StoreTest, KeysAreReadByTypeWithTheObviousSpellingsAccepted) {
     writeText(path_, R"({"big": 10000000000, "neg": -10000000000, "f": 1.5, "s": "yes",
-                         "b": 1, "i": true, "ok": 12})");
+                         "b1": 1, "b0": 0, "bs": "true", "bS": " TRUE ", "b2": 2, "i": true,
+                         "ok": 12, "n": -5, "f41": 41.0, "s41": "41", "s41f": "41.0",
+                         "sneg": "-3", "sbad": "41x", "sdeep": "[[1]]", "nul": null,
+                         "obj": {"a": 1}})");
     store().open(path_);
-    EXPECT_EQ(store().getInt("big", -1), -1);
-    EXPECT_EQ(store().getInt("neg", -1), -1);
-    EXPECT_EQ(store().getInt("f", -1), -1);
-    EXPECT_EQ(store().getInt("s", -1), -1);
-    EXPECT_FALSE(store().getBool("b"));
-    EXPECT_EQ(store().getInt("i", -1), -1);
-    EXPECT_EQ(store().getInt("ok"), 12);
+    struct Int {
+        const char* key;
+        int want;
+    } ints[] = {{"big", -1},  {"neg", -1},  {"f", -1},     {"s", -1},   {"i", -1},
+                {"ok", 12},   {"n", -5},    {"f41", 41},   {"s41", 41}, {"s41f", 41},
+                {"sneg", -3}, {"sbad", -1}, {"sdeep", -1}, {"nul", -1}, {"obj", -1}};
+    for (const Int& c : ints) EXPECT_EQ(store().getInt(c.key, -1), c.want) << c.key;
+    struct Flag {
+        const char* key;
+        int want;  // -1: unreadable (reads as the default)
+    } flags[] = {{"b1", 1}, {"b0", 0}, {"bs", 1}, {"bS", 1},  {"b2", -1},
+                 {"s", -1}, {"i", 1},  {"f", -1}, {"nul", -1}};
+    for (const Flag& c : flags) {
+        EXPECT_EQ(store().getBool(c.key, false), c.want == 1) << c.key;
+        EXPECT_EQ(store().getBool(c.key, true), c.want != 0) << c.key;
+    }
+    EXPECT_TRUE(store().contains("nul"));
+    EXPECT_FALSE(store().contains("missing"));
     EXPECT_TRUE(logs_.empty());
     EXPECT_TRUE(fs::exists(path_));
+}
+
+// The file the game writes is JSON for any reader, here Python's.
+TEST_F(StoreTest, TheFileIsJsonThatAnotherParserReads) {
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    store().open(path_);
+    store().setBool("isAdAvailable", false);
+    store().setBool("isFirstLaunch", true);
+    store().setInt("adCounter", 41);
+    ASSERT_TRUE(store().flush());
+    const std::string cmd =
+        "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
+        "sys.exit(0 if d[\"adCounter\"] == 41 and d[\"isFirstLaunch\"] is True "
+        "else 1)' " +
+        path_.string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << readText(path_);
+    EXPECT_EQ(readText(path_).find("  "), std::string::npos) << "written compactly";
+}
+
+// What a grown-up's editor does to the file: every key that can be read is kept, with at most
+// the one line that says the check no longer matches.
+TEST_F(StoreTest, ParentEditsKeepEveryReadableKey) {
+    store().open(path_);
+    store().setBool("isAdAvailable", false);
+    store().setBool("isFirstLaunch", true);
+    store().setInt("adCounter", 7);
+    ASSERT_TRUE(store().flush());
+    const std::string good = readText(path_);
+    auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
+        for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
+            s.replace(at, from.size(), to);
+        return s;
+    };
+    const size_t sum = good.find("#crc32\": \"") + 10;
+    std::string caps = good;
+    for (size_t i = sum; i < sum + 8; ++i) caps[i] = static_cast<char>(std::toupper(caps[i]));
+    // The earlier format: pretty JSON and a check line after it.
+    const std::string oldBody =
+        "{\n  \"adCounter\": 7,\n  \"isAdAvailable\": false,\n"
+        "  \"isFirstLaunch\": true\n}\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int adCounter;
+        bool noted;  // one log line: the check does not match
+    } cases[] = {
+        {"as written", good, 7, false},
+        {"CRLF line ends", replaceAll(good, "\n", "\r\n"), 7, false},
+        {"no final newline", good.substr(0, good.size() - 1), 7, false},
+        {"an extra blank line", good + "\n", 7, false},
+        {"trailing spaces", replaceAll(good, "\n", "  \n"), 7, false},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, 7, false},
+        {"the check in capitals", caps, 7, false},
+        {"pretty-printed", replaceAll(good, "\n\"", "\n    \""), 7, false},
+        {"a value changed by hand", replaceAll(good, "\"adCounter\": 7", "\"adCounter\": 9"), 9,
+         true},
+        {"the check removed", oldBody, 7, false},
+        {"the earlier format", oldBody + "#crc32 0badf00d\n", 7, true},
+        {"the earlier format, CRLF", replaceAll(oldBody + "#crc32 0badf00d\n", "\n", "\r\n"), 7,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs_.clear();
+        writeText(path_, c.text);
+        store().open(path_);
+        EXPECT_EQ(store().getInt("adCounter", -1), c.adCounter);
+        EXPECT_TRUE(store().getBool("isFirstLaunch"));
+        EXPECT_FALSE(store().getBool("isAdAvailable", true));
+        EXPECT_EQ(logs_.size(), c.noted ? 1u : 0u) << (logs_.empty() ? "" : logs_[0]);
+        EXPECT_FALSE(fs::exists(path_.string() + ".corrupt"));
+        // The next flush writes the game's own form again, which reads silently.
+        ASSERT_TRUE(store().flush());
+        logs_.clear();
+        store().open(path_);
+        EXPECT_EQ(store().getInt("adCounter", -1), c.adCounter);
+        EXPECT_TRUE(logs_.empty());
+    }
+}
+
+// The store is written only when a key changed, and never larger than a read takes.
+TEST_F(StoreTest, NothingChangedWritesNothingAndNothingUnreadableIsWritten) {
+    int writes = 0;
+    test::SysCallsOverride calls;
+    calls.calls().rename = [&writes, real = calls.real()](const char* from, const char* to) {
+        ++writes;
+        return real.rename(from, to);
+    };
+    store().open(path_);
+    store().setInt("adCounter", 3);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(writes, 1);
+    store().setInt("adCounter", 3);  // the same value
+    EXPECT_TRUE(store().flush());
+    store().open(path_);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(writes, 1);
+
+    // Near the read limit: a key that fits is written and read back; one that would make the file
+    // larger than a read takes is refused, and the file keeps what it had.
+    const size_t room = eng::FileUtils::kMaxReadBytes - 200;
+    writeText(path_, "{\"adCounter\": 3, \"big\": \"" + std::string(room, 'a') + "\"}");
+    store().open(path_);
+    store().setInt("adCounter", 4);
+    ASSERT_TRUE(store().flush());
+    EXPECT_LE(fs::file_size(path_), eng::FileUtils::kMaxReadBytes);
+    logs_.clear();
+    store().open(path_);
+    EXPECT_EQ(store().getInt("adCounter"), 4);
+    EXPECT_TRUE(logs_.empty()) << logs_[0];
+    const std::string half(room / 2, 'a');
+    writeText(path_, "{\"adCounter\": 3, \"big\": [\"" + half + "\", \"" + half + "\"]}");
+    ASSERT_GT(fs::file_size(path_), room);
+    logs_.clear();
+    store().open(path_);
+    store().setInt("adCounter", 5);
+    store().setInt("more", 123456789);
+    writes = 0;
+    for (int i = 0; i < 30; ++i) store().setInt("k" + std::to_string(i), 1000000000 + i);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(writes, 0);
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find("more than a read takes"), std::string::npos) << logs_[0];
+    store().open(path_);
+    EXPECT_EQ(store().getInt("adCounter"), 3);
+}
+
+// A game that must not save (another owns the folder) reads and sets in memory only.
+TEST_F(StoreTest, NotSavingWritesNothingAndSaysSoOnce) {
+    writeText(path_, R"({"adCounter": 41, "isFirstLaunch": true})");
+    store().open(path_);
+    store().setSaving(false, "another game owns it");
+    store().setInt("adCounter", 42);
+    EXPECT_FALSE(store().flush());
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(store().getInt("adCounter"), 42);
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find("another game owns it"), std::string::npos) << logs_[0];
+    store().open(path_);
+    EXPECT_EQ(store().getInt("adCounter"), 41);
+    EXPECT_TRUE(store().saving());
 }
 
 TEST_F(StoreTest, DamagedFileReadsEmptyAndIsKeptAside) {
@@ -355,41 +511,50 @@ TEST_F(StoreTest, TemporaryFilesOfDeadProcessesAreRemovedOnOpen) {
     EXPECT_EQ(left, (std::vector<std::string>{"other.json.tmp-1-1", mine}));
 }
 
-TEST_F(StoreTest, EveryCutAndEverySingleBitFlipIsNoticedOrHarmless) {
+// Damage costs only the keys it touches: after any cut or any flipped bit, every key whose line
+// is intact reads as it was, and anything that changed what the file holds is logged once.
+TEST_F(StoreTest, EveryCutAndEverySingleBitFlipCostsOnlyTheKeysItTouches) {
     store().open(path_);
     store().setBool("isFirstLaunch", true);
     store().setBool("isAdAvailable", false);
     store().setInt("adCounter", 41);
     ASSERT_TRUE(store().flush());
     const std::string good = readText(path_);
-    int noticed = 0, whole = 0;
-    auto check = [&](const std::string& damaged, const std::string& what) {
+    auto lineEnd = [&](const char* key) {
+        return good.find('\n', good.find(std::string("\"") + key + "\"")) + 1;
+    };
+    auto reads = [&](const std::string& key) {
+        if (key == "adCounter") return store().getInt(key, -1) == 41;
+        if (key == "isFirstLaunch") return store().getBool(key, false);
+        return !store().getBool(key, true);
+    };
+    const std::vector<std::string> keys = {"adCounter", "isAdAvailable", "isFirstLaunch"};
+    auto check = [&](const std::string& damaged, size_t from, size_t to, const std::string& what) {
         SCOPED_TRACE(what);
         logs_.clear();
         writeText(path_, damaged);
         store().open(path_);
-        bool intact = store().getInt("adCounter", -1) == 41 && store().getBool("isFirstLaunch") &&
-                      !store().getBool("isAdAvailable", true);
-        bool defaults = store().getInt("adCounter", -1) == -1 &&
-                        !store().getBool("isFirstLaunch") && store().getBool("isAdAvailable", true);
-        // Either every key as it was, silently, or every key at its default, with one line.
-        EXPECT_TRUE((intact && logs_.empty()) || (defaults && logs_.size() == 1u));
-        noticed += defaults;
-        whole += intact;
+        int kept = 0;
+        for (const std::string& k : keys) {
+            // The line break before a key's line is the end of the line before as well.
+            const size_t begin = good.rfind('\n', good.find("\"" + k + "\""));
+            const size_t end = lineEnd(k.c_str());
+            const bool touched = from < end && to > begin;
+            EXPECT_TRUE(touched || reads(k)) << k;
+            kept += reads(k);
+        }
+        EXPECT_LE(logs_.size(), 1u);
+        EXPECT_TRUE(kept == 3 || logs_.size() == 1u) << kept;
         fs::remove(path_.string() + ".corrupt");
     };
     for (size_t n = 0; n < good.size(); ++n)
-        check(good.substr(0, n), "cut at " + std::to_string(n));
+        check(good.substr(0, n), n, good.size(), "cut at " + std::to_string(n));
     for (size_t i = 0; i < good.size(); ++i)
         for (int bit = 0; bit < 8; ++bit) {
             std::string d = good;
             d[i] = static_cast<char>(d[i] ^ (1 << bit));
-            check(d, "bit " + std::to_string(bit) + " of byte " + std::to_string(i));
+            check(d, i, i + 1, "bit " + std::to_string(bit) + " of byte " + std::to_string(i));
         }
-    // Only a cut right after the JSON object (before or after its newline) keeps every key, as
-    // the file has them all; every flip is noticed.
-    EXPECT_EQ(whole, 2);
-    EXPECT_EQ(noticed, static_cast<int>(good.size() * 9) - 2);
 }
 
 // A child flushes a rising counter and reports each acknowledged flush down a pipe; it is killed

@@ -13,7 +13,8 @@ packages=(
   libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame
 )
 # Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
-# installed desktop files, a virtual X server, a browser and node for the web build's tests.
+# installed desktop files, a virtual X server, a browser and node for the web build's tests, a JSON
+# reader that is not ours (the store's test).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
@@ -21,6 +22,7 @@ test_packages=(
   clang-format  # the format check
   desktop-file-utils appstream xvfb
   chromium nodejs  # the web build's browser tests and benchmark (tests/web, bench/web)
+  python3  # the store's file read by another JSON parser
 )
 # The web build (tools/web/build): emscripten and its tools, and what building the libraries'
 # Debian source packages takes (dpkg-source, ninja; the icons' larger sizes from their SVG).

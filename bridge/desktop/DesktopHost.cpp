@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +46,7 @@ std::string env(const char* name) {
 // forms it holds are "$HOME/..." and absolute paths).
 std::string fromUserDirs(const std::string& home) {
     std::string config = env("XDG_CONFIG_HOME");
-    if (config.empty() && !home.empty()) config = home + "/.config";
+    if (config.empty() || config[0] != '/') config = home.empty() ? "" : home + "/.config";
     if (config.empty()) return {};
     std::ifstream in(config + "/user-dirs.dirs");
     std::string line;
@@ -75,6 +76,8 @@ std::string DesktopHost::picturesDir() const {
 std::string DesktopHost::looksDir() const { return picturesDir() + "/" + kLooksFolder; }
 
 namespace {
+
+constexpr char kTemporaryPrefix[] = ".Frostella-";
 
 // Moves tmp to dst unless dst exists: renameat2's RENAME_NOREPLACE, or on a file system without
 // it a hard link (which refuses an existing name too) and the temporary name removed.
@@ -112,7 +115,8 @@ bool renameNoReplace(const std::string& tmp, const std::string& dst, int& error)
 // empty (and nothing left behind) when it cannot be written completely.
 std::string writeTemporary(const std::string& dir, const std::vector<uint8_t>& bytes,
                            std::string& why) {
-    std::string tmp = dir + "/.Frostella-XXXXXX";
+    // The process id in the name tells the next start-up whose it was.
+    std::string tmp = dir + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         why = std::strerror(errno);
@@ -149,12 +153,63 @@ HostCallResult DesktopHost::share(const std::string& fileName) {
         eng::logTagged("host", "share: \"%s\" is not a bare file name; refused", fileName.c_str());
         return HostCallResult::Failed;
     }
-    const HostCallResult r = saveLook(fileName);
+    HostCallResult r = HostCallResult::Failed;
+    if (sharing_ == 0) {
+        r = saveLook(fileName);
+    } else {
+        // This share's own picture; those of earlier shares whose calls never came are dropped.
+        auto it = kept_.find(sharing_);
+        if (it == kept_.end() || it->second.empty())
+            eng::logTagged("host",
+                           "share: the picture of this share was not written; nothing saved");
+        else
+            r = saveLookBytes(it->second, fs::path(fileName).extension().string(), fileName);
+        kept_.erase(kept_.begin(), kept_.upper_bound(sharing_));
+    }
     if (r == HostCallResult::Called)
         sign_.show("PICTURE SAVED", "IN PICTURES / FROSTELLA", true);
     else
         sign_.show("NOT SAVED", "COULD NOT SAVE THE PICTURE", false);
     return r;
+}
+
+void DesktopHost::screenShotWritten(unsigned share, const std::string& path, bool ok) {
+    std::vector<uint8_t>& kept = kept_[share];
+    kept.clear();
+    if (!ok) return;
+    std::string why;
+    auto bytes = eng::FileUtils::readFile(path, &why);
+    if (!bytes || bytes->empty()) {
+        eng::logTagged("host", "share: cannot read %s: %s", path.c_str(),
+                       bytes ? "empty" : why.c_str());
+        return;
+    }
+    kept = std::move(*bytes);
+}
+
+void DesktopHost::tell(std::string line1, std::string line2, bool ok, uint64_t frames) {
+    sign_.show(std::move(line1), std::move(line2), ok, frames);
+}
+
+int DesktopHost::removeLeftovers() const {
+    int removed =
+        eng::FileUtils::removeStaleTemporaries(eng::FileUtils::get().writablePath(kScreenShotFile));
+    const std::string dir = looksDir();
+    removed += eng::FileUtils::removeFilesOfDeadProcesses(dir, kTemporaryPrefix);
+    // Earlier versions named them ".Frostella-XXXXXX" without the owner: an hour old, a write
+    // that was never finished.
+    std::error_code ec;
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        const bool old = name.size() == sizeof kTemporaryPrefix - 1 + 6 &&
+                         name.compare(0, sizeof kTemporaryPrefix - 1, kTemporaryPrefix) == 0 &&
+                         name.find('-', sizeof kTemporaryPrefix - 1) == std::string::npos;
+        if (old && e.is_regular_file(ec) && e.last_write_time(ec) < hourAgo &&
+            ::unlink(e.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 HostCallResult DesktopHost::saveLook(const std::string& fileName) {
@@ -165,13 +220,18 @@ HostCallResult DesktopHost::saveLook(const std::string& fileName) {
         eng::logTagged("host", "share: cannot read %s", src.c_str());
         return HostCallResult::Failed;
     }
+    return saveLookBytes(*bytes, fs::path(fileName).extension().string(), fileName);
+}
+
+HostCallResult DesktopHost::saveLookBytes(const std::vector<uint8_t>& bytes, const std::string& ext,
+                                          const std::string& what) {
     std::string dir = looksDir();
     if (!eng::FileUtils::makeDirs(dir)) {
         eng::logTagged("host", "share: cannot create %s", dir.c_str());
         return HostCallResult::Failed;
     }
     std::string why;
-    std::string tmp = writeTemporary(dir, *bytes, why);
+    std::string tmp = writeTemporary(dir, bytes, why);
     if (tmp.empty()) {
         eng::logTagged("host", "share: cannot write in %s: %s", dir.c_str(), why.c_str());
         return HostCallResult::Failed;
@@ -181,14 +241,13 @@ HostCallResult DesktopHost::saveLook(const std::string& fileName) {
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string ext = fs::path(fileName).extension().string();
     for (int n = 1; n < 1000; ++n) {
         std::string dst =
             dir + "/Frostella-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ext;
         int error = 0;
         if (renameNoReplace(tmp, dst, error)) {
             lastShared_ = dst;
-            eng::logTagged("host", "shared %s as %s", fileName.c_str(), dst.c_str());
+            eng::logTagged("host", "shared %s as %s", what.c_str(), dst.c_str());
             return HostCallResult::Called;
         }
         if (error != EEXIST) {

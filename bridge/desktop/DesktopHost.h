@@ -7,14 +7,21 @@
 // overwritten and a full or read-only folder keeps no partial file. The folder is created when
 // missing. Each share shows a sign over the game for 2 s saying whether it was saved.
 //
+// A share from the settings overlay saves exactly the picture its own press wrote: the host keeps
+// it when the write ends (screenShotWritten), so a second share, or another game writing the
+// same file, cannot change it; a write that failed saves nothing and says NOT SAVED.
+//
 // The text passed must be a bare file name: one with a path separator ('/' or '\'), a NUL, or
 // that is empty, "." or "..", is refused (Failed, one log line), so outside input cannot reach a
 // file outside the writable directory.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "bridge/HostCalls.h"
 #include "bridge/desktop/SavedSign.h"
@@ -31,6 +38,15 @@ class DesktopHost : public HostCalls {
 
     HostCallResult callStatic(const std::string& classPath, const std::string& method,
                               const std::string& signature, const std::string& text) override;
+    void screenShotWritten(unsigned share, const std::string& path, bool ok) override;
+    void screenShotShare(unsigned share) override { sharing_ = share; }
+
+    // Removes what a game that died midway left: the saved looks' temporary files (".Frostella-"
+    // and the dead game's process id) and the writable directory's temporary files of the
+    // screenshot. Those of running games are theirs. Returns how many were removed.
+    int removeLeftovers() const;
+    // A sign of frames game frames over the game (the saved-look sign's band).
+    void tell(std::string line1, std::string line2, bool ok, uint64_t frames);
 
     static constexpr const char* kLooksFolder = "Frostella";
 
@@ -46,6 +62,12 @@ class DesktopHost : public HostCalls {
   private:
     HostCallResult share(const std::string& fileName);
     HostCallResult saveLook(const std::string& fileName);
+    HostCallResult saveLookBytes(const std::vector<uint8_t>& bytes, const std::string& ext,
+                                 const std::string& what);
+
+    // Pictures of shares not handed over yet, by share number; empty bytes: not written.
+    std::map<unsigned, std::vector<uint8_t>> kept_;
+    unsigned sharing_ = 0;
 
     std::string picturesDir_;
     std::function<std::time_t()> now_;

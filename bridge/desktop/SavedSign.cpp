@@ -15,7 +15,8 @@ SavedSign::~SavedSign() {
     if (added_) eng::Director::get().removeOverlay(this);
 }
 
-void SavedSign::show(std::string line1, std::string line2, bool ok) {
+void SavedSign::show(std::string line1, std::string line2, bool ok, uint64_t frames) {
+    frames_ = frames;
     line1_ = std::move(line1);
     line2_ = std::move(line2);
     ok_ = ok;
@@ -27,7 +28,7 @@ void SavedSign::show(std::string line1, std::string line2, bool ok) {
 bool SavedSign::isShowing() const {
     // A director reset since show() puts the count behind shownAt_: the difference wraps to a
     // huge value and the sign counts as gone.
-    return added_ && eng::Director::get().getTotalFrames() - shownAt_ < kFrames;
+    return added_ && eng::Director::get().getTotalFrames() - shownAt_ < frames_;
 }
 
 void SavedSign::draw(eng::Painter& c) {
@@ -40,7 +41,7 @@ void SavedSign::draw(eng::Painter& c) {
         });
         return;
     }
-    const uint64_t left = kFrames - (eng::Director::get().getTotalFrames() - shownAt_);
+    const uint64_t left = frames_ - (eng::Director::get().getTotalFrames() - shownAt_);
     const float a = std::min(1.0f, static_cast<float>(left) / kFadeFrames);
     const float w = eng::Director::get().getWinSize().width;
     // Right of the settings overlay's column, whose buttons stay in sight.

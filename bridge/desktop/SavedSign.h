@@ -16,7 +16,7 @@ class SavedSign : public eng::Overlay {
 
     ~SavedSign() override;
     // Replaces a sign still up; ok chooses the colours of success or failure.
-    void show(std::string line1, std::string line2, bool ok);
+    void show(std::string line1, std::string line2, bool ok, uint64_t frames = kFrames);
     // Counted in game frames, so it holds while the director draws nothing (headless runs).
     bool isShowing() const;
     const std::string& text() const { return line1_; }
@@ -25,6 +25,7 @@ class SavedSign : public eng::Overlay {
 
   private:
     uint64_t shownAt_ = 0;
+    uint64_t frames_ = kFrames;
     bool added_ = false;
     bool ok_ = true;
     std::string line1_, line2_;

@@ -32,7 +32,8 @@ FileUtils& FileUtils::get() {
 FileUtils::FileUtils() : contentDir_(FROSTELLA_DEFAULT_CONTENT_DIR), writableDir_(".") {}
 
 std::string FileUtils::userDataDir(const std::string& appDirName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative XDG_DATA_HOME is ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/" + appDirName;
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/" + appDirName;
@@ -142,6 +143,12 @@ long temporaryOwner(const std::string& name, const std::string& base) {
     const char* n = end + 1;
     std::strtoul(n, &end, 10);
     return end != n && *end == '\0' ? pid : 0;
+}
+
+// A process id from a file name that no running process has (not this one).
+bool processGone(long pid) {
+    return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+           errno == ESRCH;
 }
 
 }  // namespace
@@ -270,10 +277,23 @@ int FileUtils::removeStaleTemporaries(const std::string& path) {
         std::string name = entry.path().filename().string();
         long pid = temporaryOwner(name, base);
         // "<name>.tmp" is the one fixed name earlier versions used.
-        bool stale =
-            name == base + ".tmp" || (pid > 0 && pid != ::getpid() &&
-                                      ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        bool stale = name == base + ".tmp" || processGone(pid);
         if (stale && ::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+int FileUtils::removeFilesOfDeadProcesses(const std::string& dir, const std::string& prefix) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* p = name.c_str() + prefix.size();
+        if (*p < '0' || *p > '9') continue;
+        char* end = nullptr;
+        const long pid = std::strtol(p, &end, 10);
+        if (*end == '-' && processGone(pid) && ::unlink(entry.path().c_str()) == 0) ++removed;
     }
     return removed;
 }

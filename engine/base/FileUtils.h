@@ -20,8 +20,9 @@ class FileUtils {
 
     // Created on first use. The host sets it (the current directory until then).
     void setWritableDir(std::string dir);
-    // The application's directory in the user's data folder: $XDG_DATA_HOME/<appDirName>, else
-    // ~/.local/share/<appDirName>, else <appDirName>-data in the current directory.
+    // The application's directory in the user's data folder: $XDG_DATA_HOME/<appDirName> (when
+    // it is an absolute path), else ~/.local/share/<appDirName>, else <appDirName>-data in the
+    // current directory.
     static std::string userDataDir(const std::string& appDirName);
     const std::string& writableDir();
     std::string writablePath(const std::string& name);
@@ -48,6 +49,9 @@ class FileUtils {
     // Removes the temporary files that writeFileAtomic(path) left when its process died midway
     // (those of processes still running are theirs). Returns how many were removed.
     static int removeStaleTemporaries(const std::string& path);
+    // Removes the files in dir named prefix, a process id, '-' and anything, whose process is no
+    // longer running (a temporary name of one's own). Returns how many were removed.
+    static int removeFilesOfDeadProcesses(const std::string& dir, const std::string& prefix);
     // Writes all of data to fd through sysCalls(), retrying interrupted and partial writes.
     // False with errno set when a write fails.
     static bool writeAll(int fd, const void* data, size_t size);

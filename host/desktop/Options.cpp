@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace host {
@@ -34,12 +35,44 @@ const char* usage() {
 }
 
 namespace {
+
+// An argument as an error line shows it: bytes that are not printable ASCII as \xNN, and cut
+// after 60 characters, so a huge or binary argument still gives one short line.
+std::string shown(const std::string& arg) {
+    constexpr size_t kMax = 60;
+    std::string out;
+    for (size_t i = 0; i < arg.size() && i < kMax; ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (arg.size() > kMax) out += "... (" + std::to_string(arg.size()) + " bytes)";
+    return out;
+}
+
+bool allDigits(const std::string& s, size_t maxLength) {
+    return !s.empty() && s.size() <= maxLength &&
+           s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Digits, then at most one '.' and digits: no sign, spaces, exponent or hex.
+bool plainDecimal(const std::string& s) {
+    const size_t dot = s.find('.');
+    if (dot == std::string::npos) return allDigits(s, 12);
+    const std::string whole = s.substr(0, dot), fraction = s.substr(dot + 1);
+    return allDigits(whole, 12) && (fraction.empty() || allDigits(fraction, 12));
+}
+
 bool parseFrame(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
     auto num = [](const std::string& t, int& out) {
-        if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos)
-            return false;
+        if (!allDigits(t, 5)) return false;
         out = std::atoi(t.c_str());
         return out >= 1 && out <= 16384;
     };
@@ -53,10 +86,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+                error = shown(a) + " needs a value";
                 return false;
             }
             out = args[++i];
+            return true;
+        };
+        // A file or directory: an empty name would quietly mean the default (the user's own).
+        auto path = [&](std::string& out, const char* what) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                error = a + " needs " + what + ", not an empty name";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -79,52 +121,49 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!path(o.dataDir, "a directory")) return std::nullopt;
         } else if (a == "--content") {
-            if (!value(o.contentDir)) return std::nullopt;
+            if (!path(o.contentDir, "a directory")) return std::nullopt;
         } else if (a == "--journal") {
-            if (!value(o.journal)) return std::nullopt;
+            if (!path(o.journal, "a file name")) return std::nullopt;
         } else if (a == "--ads") {
-            if (!value(o.ads)) return std::nullopt;
+            if (!path(o.ads, "a file name")) return std::nullopt;
         } else if (a == "--pictures-dir") {
-            if (!value(o.picturesDir)) return std::nullopt;
+            if (!path(o.picturesDir, "a directory")) return std::nullopt;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             errno = 0;
             char* end = nullptr;
-            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (v.empty() || *end || errno || v[0] == '-') {
-                error = "--seed takes a whole number, not " + v;
+            unsigned long long n = allDigits(v, 20) ? std::strtoull(v.c_str(), &end, 10) : 0;
+            if (!allDigits(v, 20) || *end || errno) {
+                error = "--seed takes a whole number (digits only), not " + shown(v);
                 return std::nullopt;
             }
             o.seed = n;
         } else if (a == "--monkey") {
             if (!value(v)) return std::nullopt;
-            errno = 0;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || errno || n < 1 || v[0] == '+') {
-                error = "--monkey takes a number of events (1 or more), not " + v;
+            long n = allDigits(v, 9) ? std::strtol(v.c_str(), nullptr, 10) : 0;
+            if (n < 1) {
+                error = "--monkey takes a number of events (1 or more), not " + shown(v);
                 return std::nullopt;
             }
             o.monkey = n;
         } else if (a == "--monkey-frame-ms") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            double ms = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !(ms >= 1 && ms <= 600000)) {
-                error = "--monkey-frame-ms takes milliseconds from 1 to 600000, not " + v;
+            double ms = plainDecimal(v) ? std::strtod(v.c_str(), nullptr) : 0;
+            if (!(ms >= 1 && ms <= 600000)) {
+                error = "--monkey-frame-ms takes milliseconds from 1 to 600000, not " + shown(v);
                 return std::nullopt;
             }
             o.monkeyFrameMs = ms;
         } else if (a == "--frame") {
             if (!value(v)) return std::nullopt;
             if (!parseFrame(v, o.frameW, o.frameH)) {
-                error = "--frame takes WxH in pixels (1 to 16384 each), not " + v;
+                error = "--frame takes WxH in pixels (1 to 16384 each), not " + shown(v);
                 return std::nullopt;
             }
         } else {
-            error = "unknown option " + a;
+            error = "unknown option " + shown(a);
             return std::nullopt;
         }
     }

@@ -1,11 +1,15 @@
 // The desktop host: plays the Android host's part. It sets up the platform (an SDL window, or
 // the headless runner), calls the game's native entry, launches the application and drives the
 // engine.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
 #include "ContentDir.h"
+#include "DataLock.h"
 #include "GalleryWindow.h"
 #include "GameMonkey.h"
 #include "Options.h"
@@ -22,6 +26,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/headless/ScriptRunner.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/store/KeyValueStore.h"
 #include "plugins/desktop/DesktopPlugins.h"
 #include "state/StateDump.h"
 
@@ -127,7 +132,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     files.setContentDir(content);
-    files.setWritableDir(o.dataDir.empty() ? eng::FileUtils::userDataDir("frostella") : o.dataDir);
+    const std::string dataDir =
+        o.dataDir.empty() ? eng::FileUtils::userDataDir("frostella") : o.dataDir;
+    files.setWritableDir(dataDir);
+    // One game per data folder. A second one reads the store but writes nothing there: its
+    // screenshots go to a scratch folder of its own, removed at its end.
+    std::string lockError;
+    const bool owner = host::lockDataDir(files.writableDir(), &lockError) != host::DataLock::Taken;
+    std::string scratch;
+    if (!owner) {
+        std::string tmpl = (std::getenv("TMPDIR") && std::getenv("TMPDIR")[0] == '/'
+                                ? std::string(std::getenv("TMPDIR"))
+                                : std::string("/tmp")) +
+                           "/frostella-XXXXXX";
+        if (::mkdtemp(tmpl.data())) scratch = tmpl;
+        eng::KeyValueStore::get().open(dataDir + "/store.json");
+        eng::KeyValueStore::get().setSaving(false);
+        if (!scratch.empty()) files.setWritableDir(scratch);
+    }
     eng::Random::get().seed(o.seed.value_or(1));
     if (!o.journal.empty() && !eng::Journal::get().open(o.journal)) {
         std::cerr << "frostella: cannot write journal " << o.journal << "\n";
@@ -139,6 +161,9 @@ int main(int argc, char** argv) {
         eng::Journal::get().write("log", {{"text", line}});
     });
     eng::log("frostella: content from %s", content.c_str());
+    if (!owner)
+        eng::log("frostella: another game is playing with %s; this one plays without saving",
+                 dataDir.c_str());
 
     // The desktop's plug-ins and host activity stand in for the Android host's. The application
     // is made first: its design size and title shape the window.
@@ -179,8 +204,13 @@ int main(int argc, char** argv) {
     // A headless run (tests, scripts, the demo) saves shares in its data directory, never in the
     // user's pictures folder.
     std::string pictures = o.picturesDir;
-    if (pictures.empty() && o.headless) pictures = files.writablePath("Pictures");
-    bridge::setHostCalls(std::make_unique<bridge::DesktopHost>(pictures));
+    if (pictures.empty() && o.headless) pictures = dataDir + "/Pictures";
+    auto desktopHost = std::make_unique<bridge::DesktopHost>(pictures);
+    if (int n = desktopHost->removeLeftovers())
+        eng::log("frostella: removed %d temporary file%s a stopped game left", n,
+                 n == 1 ? "" : "s");
+    if (!owner) desktopHost->tell("NOT SAVING", "ANOTHER GAME IS OPEN", false, 600);
+    bridge::setHostCalls(std::move(desktopHost));
 
     application->initGLContextAttrs();
     application->applicationDidFinishLaunching();
@@ -191,5 +221,10 @@ int main(int argc, char** argv) {
     else
         window->runLoop();
     eng::Journal::get().close();
+    // The demo's screenshots, which it named, stay.
+    if (!scratch.empty() && !o.demo) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
     return rc;
 }

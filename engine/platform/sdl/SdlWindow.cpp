@@ -1,8 +1,10 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -48,6 +50,23 @@ void setWindowIcon(SDL_Window* window, const std::string& file) {
     }
     SDL_SetWindowIcon(window, s);
     SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+namespace {
+
+// SDL turns SIGINT and SIGTERM into a quit event; a closed terminal (SIGHUP) and SIGQUIT end the
+// game the same way, through the loop, instead of killing it mid-write.
+volatile std::sig_atomic_t hangUp = 0;
+
+void onHangUp(int) { hangUp = 1; }
+
+void catchHangUp() {
+    struct sigaction sa {};
+    sa.sa_handler = onHangUp;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGHUP, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -109,6 +128,7 @@ bool SdlWindow::open(std::string& error) {
     // not of the player minimising the game, and must not reach the application as such.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    catchHangUp();
     return true;
 }
 
@@ -383,7 +403,7 @@ void SdlWindow::runLoop() {
     while (true) {
         handleEvents(quit);
         // Closing the window ends the game before another frame.
-        if (quit || closeRequested_) break;
+        if (quit || closeRequested_ || hangUp) break;
         Director& d = Director::get();
         if (minimized_ || !d.isAnimating()) {
             const double t = now();
