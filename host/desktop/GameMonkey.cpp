@@ -19,17 +19,6 @@
 namespace host {
 namespace {
 
-struct Counter {
-    const char* name;
-    const int* value;
-};
-const Counter kCounters[] = {
-    {"hair_cnt", &hair_cnt},       {"dress_cnt", &dress_cnt},     {"sox_cnt", &sox_cnt},
-    {"cap_cnt", &cap_cnt},         {"skaf_cnt", &skaf_cnt},       {"necklash_cnt", &necklash_cnt},
-    {"earing_cnt", &earing_cnt},   {"eyebrow_cnt", &eyebrow_cnt}, {"eyeball_cnt", &eyeball_cnt},
-    {"eyelash_cnt", &eyelash_cnt}, {"lips_cnt", &lips_cnt},       {"sunglass_cnt", &sunglass_cnt},
-};
-
 std::string outOfRange(const std::string& name, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return {};
     char buf[160];
@@ -83,7 +72,9 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
     monkey.setCheck([&]() -> std::string {
         std::string broken = outOfRange("which_character", which_character, 1, 3);
         if (broken.empty()) broken = outOfRange("whichCurrenLevel", whichCurrenLevel, 1, 4);
-        for (const Counter& c : kCounters)
+        for (const app::Counter& c : app::kWardrobeCounters)
+            if (broken.empty()) broken = outOfRange(c.name, *c.value, 0, 10);
+        for (const app::Counter& c : app::kSpareCounters)
             if (broken.empty()) broken = outOfRange(c.name, *c.value, 0, 10);
         for (const auto& [key, value] : setItemValues)
             if (broken.empty())
