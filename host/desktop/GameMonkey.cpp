@@ -13,6 +13,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/desktop/DesktopAds.h"
+#include "screens/Activities.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
 
@@ -59,8 +60,10 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
     eng::Monkey::Limits limits;
     limits.frameMilliseconds = frameMs;
     eng::Monkey monkey(events, seed, limits);
-    monkey.setScreens(
-        {"main_screen", "LevelScreen", "Spa_View", "Makeup", "dressup_view", "GiftView"});
+    std::vector<std::string> screens = {"main_screen", "LevelScreen"};
+    for (const frame::ActivityEntry& a : frame::activities()) screens.emplace_back(a.screenClass);
+    monkey.setScreens(screens);
+    const int activityCount = static_cast<int>(frame::activities().size());
     monkey.setBaselineScreen("LevelScreen");
 
     const long residentAtStart = residentKb();
@@ -71,7 +74,8 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
     bool adUp = false;
     monkey.setCheck([&]() -> std::string {
         std::string broken = outOfRange("which_character", which_character, 1, 3);
-        if (broken.empty()) broken = outOfRange("whichCurrenLevel", whichCurrenLevel, 1, 4);
+        if (broken.empty())
+            broken = outOfRange("whichCurrenLevel", whichCurrenLevel, 1, activityCount);
         for (const app::Counter& c : app::kWardrobeCounters)
             if (broken.empty()) broken = outOfRange(c.name, *c.value, 0, 10);
         for (const app::Counter& c : app::kSpareCounters)
