@@ -300,6 +300,26 @@ TEST(Runner, ExitStatusSaysWhatFailed) {
     EXPECT_NE(endless.err.find("s.txt:1: line longer than 4096 bytes"), std::string::npos);
 }
 
+// The size limit is the largest script that runs, not the first that is refused.
+TEST(Runner, AScriptOfTheLargestSizeRunsAndOneByteMoreIsRefused) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    const size_t limit = eng::ScriptRunner::kMaxScriptBytes;
+    std::string script;
+    script.reserve(limit + 1);
+    const std::string comment = "#" + std::string(4000, 'x') + "\n";
+    const std::string last = "echo end\n";
+    while (script.size() + comment.size() + last.size() <= limit) script += comment;
+    script += "#" + std::string(limit - script.size() - last.size() - 2, 'y') + "\n" + last;
+    ASSERT_EQ(script.size(), limit);
+    RunResult whole = runFrostella(dir, "--no-render", script);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_NE(whole.out.find("end"), std::string::npos);
+
+    RunResult over = runFrostella(dir, "--no-render", "#" + script);
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("larger than 16 MiB"), std::string::npos) << over.err;
+}
+
 // A full disk under the journal or a screenshot, injected: 1 and the command named.
 TEST(Script, FailedJournalOrShotWritesStopTheScriptWithStatusOne) {
     test::TestEngine engine;
