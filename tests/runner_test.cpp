@@ -44,20 +44,14 @@ struct RunResult {
     std::string err;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 RunResult runFrostella(const std::string& dir, const std::string& args, const std::string& script) {
     std::ofstream(dir + "/s.txt") << script;
     std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --data-dir " + dir + "/data " +
                       args + " --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir +
                       "/err.txt";
     int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out.txt"), slurp(dir + "/err.txt")};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::readText(dir + "/out.txt"),
+            test::readText(dir + "/err.txt")};
 }
 
 // Records every touch a node's listener hears: "b(x,y)@frame", in design points, y up.
@@ -112,7 +106,7 @@ TEST(Script, CommandsAdvanceWholeFramesAndTouchLikeRealInput) {
                                      "m(60,30)@37",   "e(60,30)@37"};
     EXPECT_EQ(touches.events, want);
     EXPECT_EQ(out.str(), "hello\n{\"which_character\":2}\n");
-    auto dump = nlohmann::json::parse(slurp(dumpFile));
+    auto dump = nlohmann::json::parse(test::readText(dumpFile));
     EXPECT_EQ(dump["time"], 37 / 60.0);
 }
 
@@ -255,7 +249,8 @@ TEST(Runner, ExitStatusSaysWhatFailed) {
                           " --headless --no-render --data-dir " + dir + "/data --script " + script +
                           " >/dev/null 2>" + dir + "/err.txt";
         int rc = std::system(cmd.c_str());
-        return RunResult{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", slurp(dir + "/err.txt")};
+        return RunResult{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "",
+                         test::readText(dir + "/err.txt")};
     };
     struct Unreadable {
         std::string script, message;
@@ -415,7 +410,7 @@ TEST(Runner, SameSeedReplaysTheSameRunAndAnotherSeedDoesNot) {
             dir, std::string("--no-render --seed ") + seed + " --journal " + dir + "/j.txt",
             script);
         EXPECT_EQ(r.status, 0) << r.err;
-        *journal = slurp(dir + "/j.txt");
+        *journal = test::readText(dir + "/j.txt");
         return r.out;
     };
     std::string j1, j2, j3;
@@ -435,7 +430,7 @@ TEST(Runner, ContentAndWritableDirectoriesFollowTheOptions) {
     RunResult r = runFrostella(
         dir, "--no-render --content " + dir + "/blank --journal " + dir + "/j.txt", "wait 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string journal = slurp(dir + "/j.txt");
+    std::string journal = test::readText(dir + "/j.txt");
     EXPECT_NE(journal.find("content from " + dir + "/blank\""), std::string::npos) << journal;
     EXPECT_NE(journal.find("cannot load " + dir + "/blank/"), std::string::npos) << journal;
     EXPECT_TRUE(std::filesystem::exists(dir + "/data/store.json"));  // --data-dir
@@ -486,10 +481,10 @@ TEST(Runner, DemoVisitsEveryScreenAndLeavesEachActivityThroughItsOverlay) {
     std::string cmd = std::string(FROSTELLA_BINARY) + " --demo --no-render --data-dir " + dir +
                       " --journal " + dir + "/j.txt >" + dir + "/out.txt 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_NE(slurp(dir + "/out.txt").find(dir + "/demo"), std::string::npos);
+    EXPECT_NE(test::readText(dir + "/out.txt").find(dir + "/demo"), std::string::npos);
 
     std::vector<std::string> scenes;
-    std::istringstream journal(slurp(dir + "/j.txt"));
+    std::istringstream journal(test::readText(dir + "/j.txt"));
     for (std::string line; std::getline(journal, line);) {
         nlohmann::json j = nlohmann::json::parse(line);
         if (j["kind"] == "scene") scenes.push_back(j["class"]);
@@ -510,7 +505,7 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     std::string dir = test::makeTempDir("frostella-runner");
     std::string cmd = std::string(FROSTELLA_BINARY) + " --help >" + dir + "/out.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string usage = slurp(dir + "/out.txt");
+    std::string usage = test::readText(dir + "/out.txt");
     for (const char* option :
          {"--headless", "--no-render", "--script", "--seed", "--frame", "--data-dir", "--content",
           "--journal", "--pictures-dir", "--gallery", "--version", "--help"})
@@ -613,7 +608,7 @@ TEST(Runner, GalleryWithoutADisplayExitsOne) {
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(rc), 1);
     // Our one line (libraries below SDL may add their own).
-    std::istringstream err(slurp(dir + "/err.txt"));
+    std::istringstream err(test::readText(dir + "/err.txt"));
     std::vector<std::string> ours;
     for (std::string line; std::getline(err, line);)
         if (line.rfind("frostella:", 0) == 0) ours.push_back(line);

@@ -27,18 +27,12 @@
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/SysCallsOverride.h"
+#include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
 using eng::KeyValueStore;
 
 namespace {
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeText(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
@@ -146,11 +140,11 @@ TEST_F(StoreTest, DamagedFileReadsEmptyAndIsKeptAside) {
         EXPECT_FALSE(store().getBool("isFirstLaunch"));
         EXPECT_EQ(logs_.size(), 1u);
         EXPECT_FALSE(fs::exists(path_));
-        EXPECT_EQ(readText(path_.string() + ".corrupt"), bad);
+        EXPECT_EQ(test::readText(path_.string() + ".corrupt"), bad);
         // The store is usable again at once.
         store().setInt("adCounter", 1);
         EXPECT_TRUE(store().flush());
-        EXPECT_EQ(readText(path_.string() + ".corrupt"), bad);
+        EXPECT_EQ(test::readText(path_.string() + ".corrupt"), bad);
     }
 }
 
@@ -159,9 +153,9 @@ TEST_F(StoreTest, EarlierDamagedCopiesAreNotOverwritten) {
         writeText(path_, bad);
         store().open(path_);
     }
-    EXPECT_EQ(readText(path_.string() + ".corrupt"), "first{");
-    EXPECT_EQ(readText(path_.string() + ".corrupt.1"), "second{");
-    EXPECT_EQ(readText(path_.string() + ".corrupt.2"), "third{");
+    EXPECT_EQ(test::readText(path_.string() + ".corrupt"), "first{");
+    EXPECT_EQ(test::readText(path_.string() + ".corrupt.1"), "second{");
+    EXPECT_EQ(test::readText(path_.string() + ".corrupt.2"), "third{");
 }
 
 // Temporary files beside the store (whatever their name), for checks that none is left.
@@ -212,7 +206,7 @@ TEST_F(StoreTest, FailedWriteFsyncOrRenameKeepsOldFileAndMemory) {
         store().open(path_);
         store().setInt("adCounter", 1);
         ASSERT_TRUE(store().flush());
-        const std::string before = readText(path_);
+        const std::string before = test::readText(path_);
         {
             test::SysCallsOverride fault;
             c.inject(fault.calls(), fault.real());
@@ -223,7 +217,7 @@ TEST_F(StoreTest, FailedWriteFsyncOrRenameKeepsOldFileAndMemory) {
         }
         ASSERT_EQ(logs_.size(), 1u);
         EXPECT_NE(logs_[0].find(std::strerror(c.error)), std::string::npos) << logs_[0];
-        EXPECT_EQ(readText(path_), before);
+        EXPECT_EQ(test::readText(path_), before);
         EXPECT_TRUE(temporaries(dir_).empty());
         EXPECT_EQ(store().getInt("adCounter"), 2);
 
@@ -323,7 +317,7 @@ TEST_F(StoreTest, TargetsThatAreNotRegularFilesAreRefusedAndSymlinksWrittenThrou
     // Damaged behind the link: what it names is set aside, the link stays for the next flush.
     writeText(dir_ / "real/store-a.json", "{");
     store().open(path_);
-    EXPECT_EQ(readText(dir_ / "real/store-a.json.corrupt"), "{");
+    EXPECT_EQ(test::readText(dir_ / "real/store-a.json.corrupt"), "{");
     EXPECT_TRUE(store().flush());
     EXPECT_TRUE(fs::is_symlink(path_));
 }
@@ -361,7 +355,7 @@ TEST_F(StoreTest, EveryCutAndEverySingleBitFlipIsNoticedOrHarmless) {
     store().setBool("isAdAvailable", false);
     store().setInt("adCounter", 41);
     ASSERT_TRUE(store().flush());
-    const std::string good = readText(path_);
+    const std::string good = test::readText(path_);
     int noticed = 0, whole = 0;
     auto check = [&](const std::string& damaged, const std::string& what) {
         SCOPED_TRACE(what);
@@ -547,7 +541,7 @@ TEST_F(StoreTest, WithoutOpenUsesStoreJsonInWritableDirectory) {
             eng::FileUtils::get().setWritableDir(data.string());
             KeyValueStore::get().setInt("adCounter", 9);
             bool ok = KeyValueStore::get().flush() &&
-                      readText(data / "store.json").find("9") != std::string::npos;
+                      test::readText(data / "store.json").find("9") != std::string::npos;
             fs::remove_all(dir_);  // the child's own directory: its TearDown never runs
             std::exit(ok ? 0 : 1);
         },

@@ -23,6 +23,7 @@
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
+#include "support/OwnContent.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -129,13 +130,7 @@ TEST(Title, SpeakerSwitchesMusicItsPictureAndBothVolumesAndALaterOverlayStartsOf
     const eng::Vec2 speaker = centre(worldBox(t->speakerButton));
     auto& audio = eng::Audio::get();
 
-    struct Step {
-        int music;
-        const char* picture;
-        float effects, musicVolume;
-    } steps[] = {
-        {0, "Speaker-Off.png", 0, 0}, {1, "Speaker-On.png", 1, 0.2f}, {0, "Speaker-Off.png", 0, 0}};
-    for (const Step& s : steps) {
+    for (const test::SpeakerStep& s : test::kSpeakerSteps) {
         g.engine.clearJournal();
         g.engine.tap(speaker.x, speaker.y);
         EXPECT_EQ(music, s.music);
