@@ -13,6 +13,7 @@
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
 #include "plugins/Social.h"
+#include "screens/Activities.h"
 #include "screens/ScreenFrame.h"
 #include "screens/Title.h"
 #include "state/DesignUnits.h"
@@ -42,14 +43,19 @@ void writeFirstLaunchKeys() {
 
 }  // namespace
 
-void app::registerActivityScenes() {
-    frame::setActivityScene(1, Spa_View::createScene);
-    frame::setActivityScene(2, Makeup::createScene);
-    frame::setActivityScene(3, dressup_view::createScene);
-    frame::setActivityScene(4, GiftView::createScene);
+// The activities in the order of their numbers (whichCurrenLevel): name, class of the layer, hub
+// tile (design points), scene factory, overlay global.
+void app::registerActivities() {
+    static constexpr frame::ActivityEntry kActivities[] = {
+        {"spa", "Spa_View", {207, 710}, Spa_View::createScene, &spa_setting},
+        {"makeup", "Makeup", {574, 710}, Makeup::createScene, &Makeup_setting},
+        {"dressup", "dressup_view", {207, 316}, dressup_view::createScene, &dressup_setting},
+        {"gift", "GiftView", {574, 316}, GiftView::createScene, &setting_gift},
+    };
+    frame::setActivities(kActivities);
 }
 
-GameApplication::GameApplication() { app::registerActivityScenes(); }
+GameApplication::GameApplication() { app::registerActivities(); }
 GameApplication::~GameApplication() = default;
 
 void GameApplication::initGLContextAttrs() { eng::View::setContextAttributes({8, 8, 8, 8, 24, 8}); }

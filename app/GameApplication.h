@@ -6,7 +6,7 @@
 
 class GameApplication : public eng::Application {
   public:
-    // Fills the screen frame's table of activity scenes (app::registerActivityScenes).
+    // Fills the list of the activities (app::registerActivities).
     GameApplication();
     ~GameApplication() override;
     // The 768 x 1024 portrait design and the title "Frostella" (also the view's name).
@@ -25,7 +25,7 @@ class GameApplication : public eng::Application {
 };
 
 namespace app {
-// The hub opens the activities by number through the screen frame's table
-// (frame::setActivityScene); this fills it with the four activities' scene factories.
-void registerActivityScenes();
+// Fills the list of the activities (screens/Activities.h) that the hub, the settings overlay and
+// the hosts read: the four activities, in the order of their numbers.
+void registerActivities();
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "engine/render/PictureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
+#include "screens/Activities.h"
 #include "screens/Common.h"
 #include "screens/ScreenFrame.h"
 #include "screens/Title.h"
@@ -23,13 +24,6 @@
 
 using frame::kForever;
 using frame::pt;
-
-namespace {
-
-// Tile positions by activity number, in design points.
-const eng::Vec2 kTilePos[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
-
-}  // namespace
 
 LevelScreen* LevelScreen::create() { return frame::create<LevelScreen>(); }
 eng::Scene* LevelScreen::createScene() { return frame::createScene<LevelScreen>(); }
@@ -81,8 +75,9 @@ bool LevelScreen::init() {
     homeButton->setScale(sx, sy);
     addChild(homeButton, 5);
 
-    for (int i = 1; i <= 4; ++i) {
-        tilePos[i] = kTilePos[i];
+    const int count = static_cast<int>(frame::activities().size());
+    for (int i = 1; i <= count; ++i) {
+        tilePos[i] = frame::activity(i)->tile;
         tiles[i] = eng::Sprite::create(frame::fmt("Level_%d.png", i));
         tiles[i]->setPosition(pt(tilePos[i]));
         tiles[i]->setScale(0);
@@ -110,8 +105,8 @@ bool LevelScreen::init() {
 void LevelScreen::homeScreen() { eng::Director::get().replaceScene(main_screen::createScene()); }
 
 void LevelScreen::selectScreen() {
-    if (frame::SceneFactory activity = frame::activityScene(whichCurrenLevel))
-        eng::Director::get().replaceScene(activity());
+    if (const frame::ActivityEntry* activity = frame::activity(whichCurrenLevel))
+        eng::Director::get().replaceScene(activity->scene());
 }
 
 eng::Vec2 LevelScreen::layerPoint(eng::Touch* touch) const {
@@ -131,7 +126,8 @@ bool LevelScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
             eng::CallFunc::create([this] { homeScreen(); })));
     }
 
-    for (int i = 1; i <= 4; ++i) {
+    const int count = static_cast<int>(frame::activities().size());
+    for (int i = 1; i <= count; ++i) {
         eng::Sprite* tile = tiles[i];
         if (!tile->getBoundingBox().containsPoint(touchPoint) ||
             tile->getNumberOfRunningActions() > 0)
@@ -140,9 +136,7 @@ bool LevelScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
         Touch_Disable();
         whichCurrenLevel = i;
         // The activity's pictures are decoded during the bounce, by the class of its layer.
-        static const char* const kActivityClass[5] = {"", "Spa_View", "Makeup", "dressup_view",
-                                                      "GiftView"};
-        eng::PictureCache::get().preloadScene(kActivityClass[i], which_character);
+        eng::PictureCache::get().preloadScene(frame::activity(i)->screenClass, which_character);
         tile->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 0.9f),
                                               eng::ScaleTo::create(0.2f, 1),
                                               eng::CallFunc::create([this] { selectScreen(); })));

@@ -12,6 +12,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/input/EventListenerTouch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "screens/Activities.h"
 
 class LevelScreen : public eng::Layer {
   public:
@@ -40,8 +41,9 @@ class LevelScreen : public eng::Layer {
     eng::Sprite* moon = nullptr;
     eng::Vec2 touchPoint;  // the last touch, in this layer's space
     eng::Sprite* homeButton = nullptr;
-    eng::Sprite* tiles[5] = {};  // [1..4] by activity number; [0] stays null
-    eng::Vec2 tilePos[5];        // design points, [1..4]
+    // [1..n] by activity number (frame::activities()); [0] stays null.
+    eng::Sprite* tiles[frame::kMaxActivities + 1] = {};
+    eng::Vec2 tilePos[frame::kMaxActivities + 1];  // design points
     eng::ParticleSystem* starParticle = nullptr;
 
   protected:

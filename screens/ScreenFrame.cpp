@@ -8,19 +8,7 @@
 
 namespace frame {
 
-namespace {
-SceneFactory g_activityScenes[5] = {};  // [1..4] by activity number
-}  // namespace
-
 void Activity::drawForShare(eng::RenderTexture& target) { target.visitInto(this); }
-
-void setActivityScene(int level, SceneFactory factory) {
-    if (level >= 1 && level <= 4) g_activityScenes[level] = factory;
-}
-
-SceneFactory activityScene(int level) {
-    return level >= 1 && level <= 4 ? g_activityScenes[level] : nullptr;
-}
 
 void registerListener(eng::EventListenerTouchOneByOne* listener, eng::Node* node) {
     eng::EventDispatcher::get().addEventListenerWithSceneGraphPriority(listener, node);

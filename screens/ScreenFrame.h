@@ -1,7 +1,7 @@
 // The frame every screen class shares: object and scene factories, the single-touch listener,
 // the input switches, sounds, the praise clip and the activity set-up head; the activity base
-// class whose one virtual draws an activity for the overlay's share; and the table of the
-// activities' scene factories through which the hub opens them.
+// class whose one virtual draws an activity for the overlay's share. The list of the activities
+// is screens/Activities.h.
 //
 // A screen class derives from eng::Layer (an activity from frame::Activity, a layer too) and
 // takes what it needs from here in one-line members, e.g.:
@@ -137,14 +137,6 @@ class Activity : public eng::Layer {
     // itself.
     virtual void drawForShare(eng::RenderTexture& target);
 };
-
-// The scene factories of the activities by activity number (whichCurrenLevel, 1 spa .. 4 gift
-// box). The activities sit above the screens, so the hub opens them through this table; the
-// application fills it at start-up.
-using SceneFactory = eng::Scene* (*)();
-void setActivityScene(int level, SceneFactory factory);
-// Null outside 1..4 and for a number not set.
-SceneFactory activityScene(int level);
 
 // Creates an overlay with the object factory, stores it in `slot` (the activity's global
 // pointer) and adds it to `activity` at z-order 1000. Returns it (null when its set-up failed).

@@ -1,7 +1,5 @@
 #include "screens/SettingsOverlay.h"
 
-#include <initializer_list>
-
 #include "bridge/BridgeClass.h"
 #include "bridge/HostCalls.h"
 #include "engine/actions/Actions.h"
@@ -242,8 +240,8 @@ void setting_panel::scaleYourView() {
 }
 
 void setting_panel::onExit() {
-    for (setting_panel** slot : {&spa_setting, &Makeup_setting, &dressup_setting, &setting_gift})
-        if (*slot == this) *slot = nullptr;
+    for (const frame::ActivityEntry& a : frame::activities())
+        if (a.overlay && *a.overlay == this) *a.overlay = nullptr;
     eng::Layer::onExit();
 }
 

@@ -8,13 +8,7 @@ namespace app {
 
 void resetMakeover() {
     for (const char* key : kMakeupKeys) setItemValues[key] = 0;
-    hair_cnt = 0;
-    cap_cnt = 0;
-    earing_cnt = 0;
-    necklash_cnt = 0;
-    sox_cnt = 0;
-    dress_cnt = 0;
-    skaf_cnt = 0;
+    for (const Counter& c : kWardrobeCounters) *c.value = 0;
 }
 
 void resetSharedState() {

@@ -81,8 +81,33 @@ namespace app {
 inline constexpr const char* kMakeupKeys[9] = {
     "Blush", "Lips", "EyeBrow", "EyeShadow", "EyeLash", "EyeBall", "Hair", "NackLace", "EarRing"};
 
+// A shared counter by name, for the places that go over all of them (the resets, the monkey).
+struct Counter {
+    const char* name;
+    int* value;
+};
+
+// The wardrobe categories: the dress-up's tab numbers (its tab tags), in the order of its tabs.
+enum Wardrobe : int { kNoWardrobe, kHair, kCap, kEarrings, kNecklace, kShoes, kDress, kScarf };
+inline constexpr int kWardrobeCategories = 7;
+
+// The worn item of wardrobe category c is *kWardrobeCounters[c - 1].value (1..10, 0 none). The one
+// list of the counters: the dress-up writes them, the makeup reads three, the resets clear them and
+// the monkey checks them through it.
+inline constexpr Counter kWardrobeCounters[kWardrobeCategories] = {
+    {"hair_cnt", &hair_cnt},         {"cap_cnt", &cap_cnt}, {"earing_cnt", &earing_cnt},
+    {"necklash_cnt", &necklash_cnt}, {"sox_cnt", &sox_cnt}, {"dress_cnt", &dress_cnt},
+    {"skaf_cnt", &skaf_cnt},
+};
+inline int& wardrobeCounter(int c) { return *kWardrobeCounters[c - 1].value; }
+// The counters declared beside them that nothing uses (they stay 0).
+inline constexpr Counter kSpareCounters[] = {
+    {"eyebrow_cnt", &eyebrow_cnt}, {"eyeball_cnt", &eyeball_cnt},   {"eyelash_cnt", &eyelash_cnt},
+    {"lips_cnt", &lips_cnt},       {"sunglass_cnt", &sunglass_cnt},
+};
+
 // What the title screen and the spa do at set-up: 0 under each makeup key (in the order above),
-// then the seven wardrobe counters to 0 (hair, cap, earrings, necklace, shoes, dress, scarf).
+// then the seven wardrobe counters to 0 (in category order).
 void resetMakeover();
 
 // Every global of the table back to its value at process start, for tests that launch the game

@@ -149,13 +149,6 @@ TEST(StartUp, RunsTheTitleSceneAndBackgroundStopsDrawingButNotMusic) {
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<nlohmann::json> readJournal(const std::string& path) {
     std::vector<nlohmann::json> out;
     std::ifstream in(path);
@@ -181,7 +174,7 @@ TEST(StartUp, BinaryJournalsTheStartUpCallsInOrderAndStateShowsTheDeviceClass) {
     std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --no-render --frame 640x1136" +
                       " --data-dir " + dir + "/data --journal " + dir + "/j.txt --script " + dir +
                       "/s.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir + "/err.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << test::readText(dir + "/err.txt");
 
     const std::vector<std::string> expected = {
         "social init",        "rating init",
@@ -212,7 +205,7 @@ TEST(StartUp, BinaryJournalsTheStartUpCallsInOrderAndStateShowsTheDeviceClass) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(firstScene, "scene run main_screen");
 
-    auto state = nlohmann::json::parse(slurp(dir + "/out.txt"));
+    auto state = nlohmann::json::parse(test::readText(dir + "/out.txt"));
     EXPECT_EQ(state["isIphon5"], true);
     EXPECT_EQ(state["isIphon4"], true);
     EXPECT_EQ(state["ScaleXY"], 0.85);

@@ -180,13 +180,6 @@ TEST(IMListener, SinkLinesNameTheEventFirst) {
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::time_t fixedTime() {
     std::tm t{};
     t.tm_year = 2024 - 1900;
@@ -226,7 +219,7 @@ TEST(DesktopHost, ShareSavesTheScreenshotUnderNewNamesNeverOverwritesAndShowsASi
     const uint32_t before = eng::Director::get().frame().pixel(384, 160);
 
     EXPECT_EQ(bridge::shareScreenShot(), bridge::HostCallResult::Called);
-    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005.png"), "PNG1");
+    EXPECT_EQ(test::readText(looks / "Frostella-20241224-183005.png"), "PNG1");
     EXPECT_EQ(host->lastShared(), (looks / "Frostella-20241224-183005.png").string());
 
     // The sign is drawn over the game for 2 s of game time, then gone.
@@ -243,9 +236,9 @@ TEST(DesktopHost, ShareSavesTheScreenshotUnderNewNamesNeverOverwritesAndShowsASi
     std::ofstream(looks / "Frostella-20241224-183005-2.png") << "mine";
     std::ofstream(eng::FileUtils::get().writablePath("ScreenShot.png"), std::ios::binary) << "PNG2";
     EXPECT_EQ(bridge::shareScreenShot(), bridge::HostCallResult::Called);
-    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005.png"), "PNG1");
-    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005-2.png"), "mine");
-    EXPECT_EQ(slurp(looks / "Frostella-20241224-183005-3.png"), "PNG2");
+    EXPECT_EQ(test::readText(looks / "Frostella-20241224-183005.png"), "PNG1");
+    EXPECT_EQ(test::readText(looks / "Frostella-20241224-183005-2.png"), "mine");
+    EXPECT_EQ(test::readText(looks / "Frostella-20241224-183005-3.png"), "PNG2");
     // Nothing else: no temporary file stays behind.
     EXPECT_EQ(namesIn(looks), (std::vector<std::string>{"Frostella-20241224-183005-2.png",
                                                         "Frostella-20241224-183005-3.png",

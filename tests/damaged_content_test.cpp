@@ -48,11 +48,6 @@ const char* name(Damage d) {
     return "";
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 // A valid file of another kind for each kind of content file.
 std::string otherType(const fs::path& src, const std::string& file) {
     const std::string ext = fs::path(file).extension().string();
@@ -60,7 +55,7 @@ std::string otherType(const fs::path& src, const std::string& file) {
                                : ext == ".json"  ? content::skeletons()[1]  // an atlas
                                : ext == ".atlas" ? content::skeletons()[0]  // a skeleton
                                                  : content::pictures().front();
-    return slurp(src / stand);
+    return test::readText(src / stand);
 }
 
 // A copy of the built content with `files` damaged; removed with the object.
@@ -74,7 +69,7 @@ struct DamagedContent {
         uint32_t noise = 12345;
         for (const std::string& f : files) {
             // The link goes first: the built file itself is never written.
-            const std::string whole = slurp(src / f);
+            const std::string whole = test::readText(src / f);
             fs::remove(dir / f);
             if (damage == Damage::Deleted) continue;
             std::string bytes;

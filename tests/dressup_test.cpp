@@ -438,6 +438,12 @@ TEST(DressUpChoice, ATabShowsItsColumnDropsItsItemsAgainAndForgetsWhatWasChosen)
     EXPECT_EQ(d.effects(frame::kTapButton), 1);
     EXPECT_EQ(hair_cnt, 0);
     EXPECT_EQ(v->hair->getFile(), "dressup_char_1_hair.png");
+
+    // The first and the last tab's columns go as well when another tab is tapped.
+    for (int tab : {7, 1, 7}) {
+        d.tapTab(tab);
+        for (int c = 1; c <= 7; ++c) EXPECT_EQ(v->itemLists[c]->isVisible(), c == tab) << c;
+    }
 }
 
 TEST(DressUpChoice, AboutOnePutOnInThreeIsPraisedAndNoTakeOff) {

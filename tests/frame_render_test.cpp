@@ -31,6 +31,7 @@ using eng::Vec2;
 const Vec2 kTiles[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
 const Vec2 kCentreGirl{386, 300};
 const Vec2 kSpaSoap{160, 111};
+constexpr uint32_t kSentinel = eng::makePixel(255, 255, 0, 255);  // opaque magenta
 
 eng::Node* screen() {
     eng::Scene* s = Director::get().getRunningScene();
@@ -126,6 +127,9 @@ void expectBandsMatchReference(Game& g, const char* where) {
         const Image want = referenceFrame();
         for (int threads = 1; threads <= eng::FrameRenderer::kMaxThreads; ++threads) {
             d.setRenderSettings({.reference = false, .threads = threads, .damageTracking = false});
+            // Over pixels that are already right a band that draws nothing would pass: each
+            // render starts from a colour no screen shows (the frame is the director's own).
+            const_cast<Image&>(d.frame()).fill(kSentinel);
             d.render();
             const std::string diff = difference(d.frame(), want);
             EXPECT_EQ(diff, "") << where << ", frame " << frame << ", " << threads << " threads";

@@ -204,16 +204,7 @@ TEST(Hub, ALevelOutsideOneToFourOpensNothing) {
 
 // --- the real binary ---------------------------------------------------------------------------
 
-namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Hub, ScriptFromTheTitleThroughAGirlAndATileReachesTheActivity) {
     std::string dir = test::makeTempDir("frostella-hub");
@@ -222,10 +213,10 @@ TEST(Hub, ScriptFromTheTitleThroughAGirlAndATileReachesTheActivity) {
                                   << "/state.json\n";
     std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --no-render --data-dir " + dir +
                       "/data --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << slurp(dir + "/err.txt");
-    auto dump = nlohmann::json::parse(slurp(dir + "/dump.json"));
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << test::readText(dir + "/err.txt");
+    auto dump = nlohmann::json::parse(test::readText(dir + "/dump.json"));
     EXPECT_EQ(dump["scene"], "GiftView");
-    auto state = nlohmann::json::parse(slurp(dir + "/state.json"));
+    auto state = nlohmann::json::parse(test::readText(dir + "/state.json"));
     EXPECT_EQ(state["which_character"], 1);
     EXPECT_EQ(state["whichCurrenLevel"], 4);
     EXPECT_EQ(state["setting_gift"], true);

@@ -394,6 +394,12 @@ TEST(Makeup, ScrollingAColumnReachesItsLastItemAndADragAppliesNothing) {
     r.tapItem(9);
     EXPECT_EQ(Room::value("Blush"), 10);
     EXPECT_EQ(m->overlays[0]->getFile(), "Makeup_use_item_1_10.png");
+    // Another item replaces the last one, whose flag goes down with the others: tapped again, the
+    // last item is applied again rather than removed.
+    r.tapItem(8);
+    for (int i = 0; i < Makeup::kItems; ++i) EXPECT_EQ(m->itemSelected[0][i], i == 8) << i;
+    r.tapItem(9);
+    EXPECT_EQ(Room::value("Blush"), 10);
 }
 
 TEST(Makeup, HideAllAndShowAllActOnTheColumnOfTheToolCurrentAtTheCall) {

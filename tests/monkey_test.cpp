@@ -54,12 +54,10 @@ RunResult frostella(const std::string& args) {
     const std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --data-dir " + dir +
                             "/data " + args + " >" + dir + "/out 2>&1";
     const int rc = std::system(cmd.c_str());
-    std::ifstream f(dir + "/out");
-    std::stringstream s;
-    s << f.rdbuf();
+    std::string out = test::readText(dir + "/out");
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, s.str()};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, out};
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "screens/Title.h"
 #include "state/GameState.h"
 #include "support/BannerNetwork.h"
+#include "support/OwnContent.h"
 #include "support/SysCallsOverride.h"
 #include "support/TestEngine.h"
 
@@ -175,13 +176,7 @@ TEST(Overlay, SpeakerSwitchesSoundAndTheTitleShowsItAfterTheMenuButton) {
     auto& audio = eng::Audio::get();
     s.toggle();
 
-    struct Step {
-        int music;
-        const char* picture;
-        float effects, musicVolume;
-    } steps[] = {
-        {0, "Speaker-Off.png", 0, 0}, {1, "Speaker-On.png", 1, 0.2f}, {0, "Speaker-Off.png", 0, 0}};
-    for (const Step& st : steps) {
+    for (const test::SpeakerStep& st : test::kSpeakerSteps) {
         s.engine.clearJournal();
         s.tap(p->soundButton);
         EXPECT_EQ(music, st.music);

@@ -17,6 +17,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/PictureCache.h"
 #include "engine/target/RenderTexture.h"
+#include "support/OwnContent.h"
 #include "support/TestEngine.h"
 
 using namespace eng;
@@ -41,26 +42,15 @@ Keys burst() {
             {"speedVariance", real(20)},   {"startParticleSize", real(8)}};
 }
 
-class ParticlesTest : public ::testing::Test {
+class ParticlesTest : public test::OwnContentTest {
   protected:
     void SetUp() override {
-        content_ = engine_.dataDir() + "/content";
-        std::filesystem::create_directories(content_);
-        FileUtils::get().setContentDir(content_);
-        PictureCache::get().clear();
-        setLogSink([this](const std::string& line) { logs_.push_back(line); });
+        OwnContentTest::SetUp();
         scene_ = Scene::create();
         Director::get().runWithScene(scene_);
         engine_.frames(1);
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-        PictureCache::get().clear();
-    }
 
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(content_ + "/" + name, std::ios::binary) << text;
-    }
     ParticleSystem* load(const std::string& name, const Keys& keys) {
         write(name, plist(keys));
         ParticleSystem* ps = ParticleSystem::create(name);
@@ -68,9 +58,6 @@ class ParticlesTest : public ::testing::Test {
         return ps;
     }
 
-    test::TestEngine engine_;
-    std::string content_;
-    std::vector<std::string> logs_;
     Scene* scene_ = nullptr;
 };
 

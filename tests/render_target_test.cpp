@@ -13,6 +13,7 @@
 #include "engine/render/PictureCache.h"
 #include "engine/render/Png.h"
 #include "engine/target/RenderTexture.h"
+#include "support/OwnContent.h"
 #include "support/TestEngine.h"
 
 using namespace eng;
@@ -21,14 +22,10 @@ namespace {
 
 const uint32_t kRed = makePixel(255, 255, 0, 0);
 
-class RenderTargetTest : public ::testing::Test {
+class RenderTargetTest : public test::OwnContentTest {
   protected:
     void SetUp() override {
-        content_ = engine_.dataDir() + "/content";
-        std::filesystem::create_directories(content_);
-        FileUtils::get().setContentDir(content_);
-        PictureCache::get().clear();
-        setLogSink([this](const std::string& line) { logs_.push_back(line); });
+        OwnContentTest::SetUp();
         // A 10 x 10 brush that is transparent everywhere (the eraser's dot) and an opaque one.
         writePicture("clear10.png", Image(10, 10));
         Image green(10, 10);
@@ -36,21 +33,12 @@ class RenderTargetTest : public ::testing::Test {
         writePicture("green10.png", green);
         engine_.clearJournal();
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-        PictureCache::get().clear();
-    }
 
     void writePicture(const std::string& name, const Image& image) {
         std::vector<uint8_t> png;
         ASSERT_TRUE(encodePng(image, 1, &png, nullptr));
-        std::ofstream(content_ + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        write(name, std::string(png.begin(), png.end()));
     }
-
-    test::TestEngine engine_;
-    std::string content_;
-    std::vector<std::string> logs_;
 };
 
 // Pixels of the target whose pixel boxes lie inside [x0, x1) x [y0, y1) (target pixels, y down)

@@ -44,20 +44,14 @@ struct RunResult {
     std::string err;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 RunResult runFrostella(const std::string& dir, const std::string& args, const std::string& script) {
     std::ofstream(dir + "/s.txt") << script;
     std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --data-dir " + dir + "/data " +
                       args + " --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir +
                       "/err.txt";
     int rc = std::system(cmd.c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out.txt"), slurp(dir + "/err.txt")};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::readText(dir + "/out.txt"),
+            test::readText(dir + "/err.txt")};
 }
 
 // Records every touch a node's listener hears: "b(x,y)@frame", in design points, y up.
@@ -112,7 +106,7 @@ TEST(Script, CommandsAdvanceWholeFramesAndTouchLikeRealInput) {
                                      "m(60,30)@37",   "e(60,30)@37"};
     EXPECT_EQ(touches.events, want);
     EXPECT_EQ(out.str(), "hello\n{\"which_character\":2}\n");
-    auto dump = nlohmann::json::parse(slurp(dumpFile));
+    auto dump = nlohmann::json::parse(test::readText(dumpFile));
     EXPECT_EQ(dump["time"], 37 / 60.0);
 }
 
@@ -255,7 +249,8 @@ TEST(Runner, ExitStatusSaysWhatFailed) {
                           " --headless --no-render --data-dir " + dir + "/data --script " + script +
                           " >/dev/null 2>" + dir + "/err.txt";
         int rc = std::system(cmd.c_str());
-        return RunResult{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", slurp(dir + "/err.txt")};
+        return RunResult{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "",
+                         test::readText(dir + "/err.txt")};
     };
     struct Unreadable {
         std::string script, message;
@@ -298,6 +293,26 @@ TEST(Runner, ExitStatusSaysWhatFailed) {
     RunResult endless = runFrostella(dir, "--no-render", "echo " + std::string(5000, 'a') + "\n");
     EXPECT_EQ(endless.status, 2);
     EXPECT_NE(endless.err.find("s.txt:1: line longer than 4096 bytes"), std::string::npos);
+}
+
+// The size limit is the largest script that runs, not the first that is refused.
+TEST(Runner, AScriptOfTheLargestSizeRunsAndOneByteMoreIsRefused) {
+    std::string dir = test::makeTempDir("frostella-runner");
+    const size_t limit = eng::ScriptRunner::kMaxScriptBytes;
+    std::string script;
+    script.reserve(limit + 1);
+    const std::string comment = "#" + std::string(4000, 'x') + "\n";
+    const std::string last = "echo end\n";
+    while (script.size() + comment.size() + last.size() <= limit) script += comment;
+    script += "#" + std::string(limit - script.size() - last.size() - 2, 'y') + "\n" + last;
+    ASSERT_EQ(script.size(), limit);
+    RunResult whole = runFrostella(dir, "--no-render", script);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_NE(whole.out.find("end"), std::string::npos);
+
+    RunResult over = runFrostella(dir, "--no-render", "#" + script);
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("larger than 16 MiB"), std::string::npos) << over.err;
 }
 
 // A full disk under the journal or a screenshot, injected: 1 and the command named.
@@ -440,7 +455,7 @@ TEST(Runner, SameSeedReplaysTheSameRunAndAnotherSeedDoesNot) {
             dir, std::string("--no-render --seed ") + seed + " --journal " + dir + "/j.txt",
             script);
         EXPECT_EQ(r.status, 0) << r.err;
-        *journal = slurp(dir + "/j.txt");
+        *journal = test::readText(dir + "/j.txt");
         return r.out;
     };
     std::string j1, j2, j3;
@@ -460,7 +475,7 @@ TEST(Runner, ContentAndWritableDirectoriesFollowTheOptions) {
     RunResult r = runFrostella(
         dir, "--no-render --content " + dir + "/blank --journal " + dir + "/j.txt", "wait 1\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string journal = slurp(dir + "/j.txt");
+    std::string journal = test::readText(dir + "/j.txt");
     EXPECT_NE(journal.find("content from " + dir + "/blank\""), std::string::npos) << journal;
     EXPECT_NE(journal.find("cannot load " + dir + "/blank/"), std::string::npos) << journal;
     EXPECT_TRUE(std::filesystem::exists(dir + "/data/store.json"));  // --data-dir
@@ -511,10 +526,10 @@ TEST(Runner, DemoVisitsEveryScreenAndLeavesEachActivityThroughItsOverlay) {
     std::string cmd = std::string(FROSTELLA_BINARY) + " --demo --no-render --data-dir " + dir +
                       " --journal " + dir + "/j.txt >" + dir + "/out.txt 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_NE(slurp(dir + "/out.txt").find(dir + "/demo"), std::string::npos);
+    EXPECT_NE(test::readText(dir + "/out.txt").find(dir + "/demo"), std::string::npos);
 
     std::vector<std::string> scenes;
-    std::istringstream journal(slurp(dir + "/j.txt"));
+    std::istringstream journal(test::readText(dir + "/j.txt"));
     for (std::string line; std::getline(journal, line);) {
         nlohmann::json j = nlohmann::json::parse(line);
         if (j["kind"] == "scene") scenes.push_back(j["class"]);
@@ -535,7 +550,7 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     std::string dir = test::makeTempDir("frostella-runner");
     std::string cmd = std::string(FROSTELLA_BINARY) + " --help >" + dir + "/out.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string usage = slurp(dir + "/out.txt");
+    std::string usage = test::readText(dir + "/out.txt");
     for (const char* option :
          {"--headless", "--no-render", "--script", "--seed", "--frame", "--data-dir", "--content",
           "--journal", "--pictures-dir", "--gallery", "--version", "--help"})
@@ -638,7 +653,7 @@ TEST(Runner, GalleryWithoutADisplayExitsOne) {
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(rc), 1);
     // Our one line (libraries below SDL may add their own).
-    std::istringstream err(slurp(dir + "/err.txt"));
+    std::istringstream err(test::readText(dir + "/err.txt"));
     std::vector<std::string> ours;
     for (std::string line; std::getline(err, line);)
         if (line.rfind("frostella:", 0) == 0) ours.push_back(line);

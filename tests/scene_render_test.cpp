@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
@@ -11,6 +12,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Image.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Png.h"
@@ -114,6 +117,55 @@ TEST_F(SceneRender, PlacementZOrderMirrorOpacityAndVisibility) {
     }
     EXPECT_EQ(at(266, 200), kBlack);
     EXPECT_EQ(at(300, 234), kBlack);
+}
+
+// Damaged tiles at an edge of an opaque picture drawn at its own size at a fraction of a pixel
+// (snapped to whole pixels, so it may land half a pixel either way): the column it does not draw
+// over is drawn from what lies under it, as in the reference. Only the damaged tiles are drawn,
+// over a frame filled with a colour no picture has.
+TEST_F(SceneRender, TilesAtAnOpaquePicturesEdgeAreDrawnFromWhatLiesUnderIt) {
+    constexpr uint32_t kSentinel = makePixel(255, 255, 0, 255);
+    Image blue(64, 100);
+    blue.fill(kBlue);
+    ASSERT_TRUE(savePng(blue, dir_ + "/wall.png"));
+    // The wall's left edge at 16 + inset (its right far off the tiles) or its right edge at
+    // 48 - inset (its left off the frame), mirrored or not (it snaps from its other side).
+    for (int variant = 0; variant < 12; ++variant) {
+        const bool leftEdge = variant % 2 == 0, mirrored = variant / 2 % 2 == 1;
+        const float inset = 0.25f * float(variant / 4 + 1);
+        SCOPED_TRACE(std::string(leftEdge ? "left" : "right") + " edge, inset " +
+                     std::to_string(inset) + (mirrored ? ", mirrored" : ""));
+        test::TestEngine engine({768, 1024}, /*render=*/true);
+        Scene* scene = Scene::create();
+        Sprite* wall = Sprite::create("wall.png");
+        wall->setAnchorPoint({leftEdge ? 0.0f : 1.0f, 0});
+        wall->setPosition(leftEdge ? 16 + inset : 48 - inset, 0);
+        wall->setFlippedX(mirrored);
+        scene->addChild(wall, 1);
+        // Under it, one in each of the tiles 16..31 and 32..47 of tile row 60 (frame rows
+        // 960..975).
+        Sprite* dots[2] = {Sprite::create("g.png"), Sprite::create("g.png")};
+        dots[0]->setPosition(24, 56);
+        dots[1]->setPosition(40, 56);
+        for (Sprite* dot : dots) scene->addChild(dot, 0);
+        Director::get().runWithScene(scene);
+        engine.frames(1);
+
+        const_cast<Image&>(Director::get().frame()).fill(kSentinel);
+        for (Sprite* dot : dots) dot->setPositionY(58);  // only their tiles change
+        engine.frames(1);
+        Image want(768, 1024);
+        Canvas canvas(want);
+        Director::get().drawReference(canvas);
+        const Image& got = Director::get().frame();
+        const FrameDamage& damage = Director::get().lastDamage();
+        ASSERT_FALSE(damage.empty());
+        int differ = 0;
+        for (const Canvas::Box& r : damage.rects)
+            for (int y = r.y0; y < r.y1; ++y)
+                for (int x = r.x0; x < r.x1; ++x) differ += got.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST_F(SceneRender, RotationAndScaleLandOnTheExpectedPixels) {

@@ -27,18 +27,12 @@
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/SysCallsOverride.h"
+#include "support/TestEngine.h"
 
 namespace fs = std::filesystem;
 using eng::KeyValueStore;
 
 namespace {
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void writeText(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
@@ -158,8 +152,8 @@ TEST_F(StoreTest, TheFileIsJsonThatAnotherParserReads) {
         "sys.exit(0 if d[\"adCounter\"] == 41 and d[\"isFirstLaunch\"] is True "
         "else 1)' " +
         path_.string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << readText(path_);
-    EXPECT_EQ(readText(path_).find("  "), std::string::npos) << "written compactly";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << test::readText(path_);
+    EXPECT_EQ(test::readText(path_).find("  "), std::string::npos) << "written compactly";
 }
 
 // What a grown-up's editor does to the file: every key that can be read is kept, with at most
@@ -170,7 +164,7 @@ TEST_F(StoreTest, ParentEditsKeepEveryReadableKey) {
     store().setBool("isFirstLaunch", true);
     store().setInt("adCounter", 7);
     ASSERT_TRUE(store().flush());
-    const std::string good = readText(path_);
+    const std::string good = test::readText(path_);
     auto replaceAll = [](std::string s, const std::string& from, const std::string& to) {
         for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
             s.replace(at, from.size(), to);
@@ -302,11 +296,11 @@ TEST_F(StoreTest, DamagedFileReadsEmptyAndIsKeptAside) {
         EXPECT_FALSE(store().getBool("isFirstLaunch"));
         EXPECT_EQ(logs_.size(), 1u);
         EXPECT_FALSE(fs::exists(path_));
-        EXPECT_EQ(readText(path_.string() + ".corrupt"), bad);
+        EXPECT_EQ(test::readText(path_.string() + ".corrupt"), bad);
         // The store is usable again at once.
         store().setInt("adCounter", 1);
         EXPECT_TRUE(store().flush());
-        EXPECT_EQ(readText(path_.string() + ".corrupt"), bad);
+        EXPECT_EQ(test::readText(path_.string() + ".corrupt"), bad);
     }
 }
 
@@ -315,9 +309,9 @@ TEST_F(StoreTest, EarlierDamagedCopiesAreNotOverwritten) {
         writeText(path_, bad);
         store().open(path_);
     }
-    EXPECT_EQ(readText(path_.string() + ".corrupt"), "first{");
-    EXPECT_EQ(readText(path_.string() + ".corrupt.1"), "second{");
-    EXPECT_EQ(readText(path_.string() + ".corrupt.2"), "third{");
+    EXPECT_EQ(test::readText(path_.string() + ".corrupt"), "first{");
+    EXPECT_EQ(test::readText(path_.string() + ".corrupt.1"), "second{");
+    EXPECT_EQ(test::readText(path_.string() + ".corrupt.2"), "third{");
 }
 
 // Temporary files beside the store (whatever their name), for checks that none is left.
@@ -368,7 +362,7 @@ TEST_F(StoreTest, FailedWriteFsyncOrRenameKeepsOldFileAndMemory) {
         store().open(path_);
         store().setInt("adCounter", 1);
         ASSERT_TRUE(store().flush());
-        const std::string before = readText(path_);
+        const std::string before = test::readText(path_);
         {
             test::SysCallsOverride fault;
             c.inject(fault.calls(), fault.real());
@@ -379,7 +373,7 @@ TEST_F(StoreTest, FailedWriteFsyncOrRenameKeepsOldFileAndMemory) {
         }
         ASSERT_EQ(logs_.size(), 1u);
         EXPECT_NE(logs_[0].find(std::strerror(c.error)), std::string::npos) << logs_[0];
-        EXPECT_EQ(readText(path_), before);
+        EXPECT_EQ(test::readText(path_), before);
         EXPECT_TRUE(temporaries(dir_).empty());
         EXPECT_EQ(store().getInt("adCounter"), 2);
 
@@ -479,7 +473,7 @@ TEST_F(StoreTest, TargetsThatAreNotRegularFilesAreRefusedAndSymlinksWrittenThrou
     // Damaged behind the link: what it names is set aside, the link stays for the next flush.
     writeText(dir_ / "real/store-a.json", "{");
     store().open(path_);
-    EXPECT_EQ(readText(dir_ / "real/store-a.json.corrupt"), "{");
+    EXPECT_EQ(test::readText(dir_ / "real/store-a.json.corrupt"), "{");
     EXPECT_TRUE(store().flush());
     EXPECT_TRUE(fs::is_symlink(path_));
 }
@@ -519,7 +513,7 @@ TEST_F(StoreTest, EveryCutAndEverySingleBitFlipCostsOnlyTheKeysItTouches) {
     store().setBool("isAdAvailable", false);
     store().setInt("adCounter", 41);
     ASSERT_TRUE(store().flush());
-    const std::string good = readText(path_);
+    const std::string good = test::readText(path_);
     auto lineEnd = [&](const char* key) {
         return good.find('\n', good.find(std::string("\"") + key + "\"")) + 1;
     };
@@ -712,7 +706,7 @@ TEST_F(StoreTest, WithoutOpenUsesStoreJsonInWritableDirectory) {
             eng::FileUtils::get().setWritableDir(data.string());
             KeyValueStore::get().setInt("adCounter", 9);
             bool ok = KeyValueStore::get().flush() &&
-                      readText(data / "store.json").find("9") != std::string::npos;
+                      test::readText(data / "store.json").find("9") != std::string::npos;
             fs::remove_all(dir_);  // the child's own directory: its TearDown never runs
             std::exit(ok ? 0 : 1);
         },

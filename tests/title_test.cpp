@@ -23,6 +23,7 @@
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
+#include "support/OwnContent.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -129,13 +130,7 @@ TEST(Title, SpeakerSwitchesMusicItsPictureAndBothVolumesAndALaterOverlayStartsOf
     const eng::Vec2 speaker = centre(worldBox(t->speakerButton));
     auto& audio = eng::Audio::get();
 
-    struct Step {
-        int music;
-        const char* picture;
-        float effects, musicVolume;
-    } steps[] = {
-        {0, "Speaker-Off.png", 0, 0}, {1, "Speaker-On.png", 1, 0.2f}, {0, "Speaker-Off.png", 0, 0}};
-    for (const Step& s : steps) {
+    for (const test::SpeakerStep& s : test::kSpeakerSteps) {
         g.engine.clearJournal();
         g.engine.tap(speaker.x, speaker.y);
         EXPECT_EQ(music, s.music);
@@ -252,9 +247,10 @@ TEST(Title, TheGirlsBoxesNeverMeetOnAnyFrameOfAnyIdleTickRow) {
 // outside its card closes it with no prompt, and the game goes on; the right answer brings the
 // prompt. The same seed asks the same sum.
 TEST(Title, TheStarsGateBlocksTheRatingPromptUnlessAnsweredRight) {
-    enum Answer { Wrong, Outside, Right };
+    // The two wrong answers: one above the sum and one below it.
+    enum Answer { Wrong, OtherWrong, Outside, Right };
     std::vector<int> sums;
-    for (Answer answer : {Wrong, Outside, Right, Right}) {
+    for (Answer answer : {Wrong, OtherWrong, Outside, Right, Right}) {
         SCOPED_TRACE(answer);
         Game g;
         g.engine.seconds(kSettled);
@@ -266,10 +262,11 @@ TEST(Title, TheStarsGateBlocksTheRatingPromptUnlessAnsweredRight) {
         g.engine.tap(star.x, star.y);
         ASSERT_TRUE(gate.isShowing());
         sums.push_back(gate.left() * 100 + gate.right());
+        const int right = gate.rightButton();
         eng::Rect target = answer == Outside ? eng::Rect{20, 900, 40, 40}
-                           : answer == Right
-                               ? plugin::GrownUpGate::button(gate.rightButton())
-                               : plugin::GrownUpGate::button((gate.rightButton() + 1) % 3);
+                           : answer == Right ? plugin::GrownUpGate::button(right)
+                           : answer == Wrong ? plugin::GrownUpGate::button((right + 1) % 3)
+                                             : plugin::GrownUpGate::button((right + 2) % 3);
         g.engine.tap(target.midX(), 1024 - target.midY());
         EXPECT_FALSE(gate.isShowing());
         EXPECT_EQ(prompt.isShowing(), answer == Right);
@@ -282,5 +279,5 @@ TEST(Title, TheStarsGateBlocksTheRatingPromptUnlessAnsweredRight) {
         }
         plugin::Rating::use(nullptr);
     }
-    EXPECT_EQ(sums[0], sums[3]);
+    EXPECT_EQ(sums.front(), sums.back());
 }

@@ -1,5 +1,7 @@
 #include "activities/dressup/DressUp.h"
 
+#include <optional>
+
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/Log.h"
@@ -24,25 +26,74 @@ constexpr eng::Vec2 kNecklaceAt{346, 719};
 constexpr int kNecklaceZ = 5;
 constexpr int kTabPulseTag = 1;  // the action tag of the chosen tab's pulse
 
-// Per category c (entry c - 1): thumbnail and worn pictures, the set-up log line of its items and
-// the starting row y of its drop-in (column coordinates, before POSY).
+// Per category c (entry c - 1) everything the category does: its thumbnail and worn pictures,
+// the set-up log line of its items, the starting row y of its drop-in (column coordinates, before
+// POSY), the girl's picture it changes, what that shows when nothing is worn, where the spark
+// fires, and the makeup choice that wins over its counter at set-up.
 struct CategoryInfo {
-    const char* thumb;
-    const char* worn;
-    const char* logLine;
-    int firstRowY;
+    const char* thumb = nullptr;
+    const char* worn = nullptr;
+    const char* logLine = nullptr;
+    int firstRowY = 0;
+    eng::Sprite* dressup_view::*picture = nullptr;
+    // Taken off, the picture shows this again ("%d": the girl); null: it is hidden instead.
+    const char* bare = nullptr;
+    // The spark's design point on a put-on; none: the picture's own position.
+    std::optional<eng::Vec2> sparkAt{};
+    const char* makeupKey = nullptr;  // null: the counter alone
+    // A put-on replaces the picture by a new one (setNeckless) and logs it.
+    bool newPicture = false;
+    // The items land on the x of the horizontal design factor, the others keep the vertical one
+    // they started from (the same under the fixed design resolution).
+    bool landOnPosX = false;
 };
 constexpr CategoryInfo kCategory[dressup_view::kCategories] = {
-    {"dressup_thumb_hair_%d.png", "dressup_use_hair_%d.png", "hairrr_item[%d] tag %d", 2050},
-    {"dressup_thumb_cap_%d.png", "dressup_use_cap_%d.png", "cap_item[%d] tag %d", 1150},
-    {"dressup_thumb_earring_%d.png", "dressup_use_earring_%d.png", "earing_item[%d] tag %d", 1550},
-    {"dressup_thumb_necklash_%d.png", "dressup_use_necklash_%d.png", "necklash_item[%d] tag %d",
-     1300},
-    {"dressup_thumb_shoes_%d.png", "dressup_use_shoes_%d.png", "sandle_item[%d] tag %d", 2050},
-    {"dressup_thumb_dress_%d.png", "dressup_use_dress_%d.png", "dress_item[%d] tag %d", 3000},
-    {"dressup_thumb_skaf_%d.png", "dressup_use_skaf_%d.png", "skaf_item[%d] tag %d", 2800},
+    {.thumb = "dressup_thumb_hair_%d.png",
+     .worn = "dressup_use_hair_%d.png",
+     .logLine = "hairrr_item[%d] tag %d",
+     .firstRowY = 2050,
+     .picture = &dressup_view::hair,
+     .bare = "dressup_char_%d_hair.png",
+     .makeupKey = "Hair",
+     .landOnPosX = true},
+    {.thumb = "dressup_thumb_cap_%d.png",
+     .worn = "dressup_use_cap_%d.png",
+     .logLine = "cap_item[%d] tag %d",
+     .firstRowY = 1150,
+     .picture = &dressup_view::cap,
+     .landOnPosX = true},
+    {.thumb = "dressup_thumb_earring_%d.png",
+     .worn = "dressup_use_earring_%d.png",
+     .logLine = "earing_item[%d] tag %d",
+     .firstRowY = 1550,
+     .picture = &dressup_view::earrings,
+     .makeupKey = "EarRing"},
+    {.thumb = "dressup_thumb_necklash_%d.png",
+     .worn = "dressup_use_necklash_%d.png",
+     .logLine = "necklash_item[%d] tag %d",
+     .firstRowY = 1300,
+     .picture = &dressup_view::necklace,
+     .sparkAt = eng::Vec2{356.05f, 710.67f},
+     .makeupKey = "NackLace",
+     .newPicture = true},
+    {.thumb = "dressup_thumb_shoes_%d.png",
+     .worn = "dressup_use_shoes_%d.png",
+     .logLine = "sandle_item[%d] tag %d",
+     .firstRowY = 2050,
+     .picture = &dressup_view::shoes},
+    {.thumb = "dressup_thumb_dress_%d.png",
+     .worn = "dressup_use_dress_%d.png",
+     .logLine = "dress_item[%d] tag %d",
+     .firstRowY = 3000,
+     .picture = &dressup_view::dress,
+     .bare = "character_default_dress.png",
+     .sparkAt = eng::Vec2{356.05f, 621.82f}},
+    {.thumb = "dressup_thumb_skaf_%d.png",
+     .worn = "dressup_use_skaf_%d.png",
+     .logLine = "skaf_item[%d] tag %d",
+     .firstRowY = 2800,
+     .picture = &dressup_view::scarf},
 };
-enum Category { kHair = 1, kCap, kEarrings, kNecklace, kShoes, kDress, kScarf };
 
 const CategoryInfo& info(int c) { return kCategory[c - 1]; }
 
@@ -74,25 +125,6 @@ void dressup_view::drawForShare(eng::RenderTexture& target) {
 void dressup_view::touch_on(float) { touchListener->setEnabled(true); }
 void dressup_view::touch_off(float) { touchListener->setEnabled(false); }
 
-int& dressup_view::counter(int c) {
-    switch (c) {
-        case kHair:
-            return hair_cnt;
-        case kCap:
-            return cap_cnt;
-        case kEarrings:
-            return earing_cnt;
-        case kNecklace:
-            return necklash_cnt;
-        case kShoes:
-            return sox_cnt;
-        case kDress:
-            return dress_cnt;
-        default:
-            return skaf_cnt;
-    }
-}
-
 bool dressup_view::init() {
     if (!eng::Layer::init()) return false;
     const float sx = app::posX(), sy = app::posY();
@@ -121,7 +153,7 @@ bool dressup_view::init() {
 
     panelPointCount = 1;
     for (int c = 1; c <= kCategories; ++c) addItemList(c);
-    for (int c = 1; c <= kCategories; ++c) itemLists[c]->setVisible(c == kHair);
+    for (int c = 1; c <= kCategories; ++c) itemLists[c]->setVisible(c == app::kHair);
 
     touchListener =
         frame::addTouchListener(this, &dressup_view::onTouchBegan, &dressup_view::onTouchMoved,
@@ -165,30 +197,21 @@ void dressup_view::addGirl() {
     if (int v = carried("EyeBrow"); v > 0)
         eyeBrow->setTexture(fmt("dressup_eyebrow_use_%d.png", v));
     hair = add(fmt("dressup_char_%d_hair.png", girl), {346.061f, 811.508f}, 6, true);
-    if (int v = carried("Hair"); v > 0)
-        hair->setTexture(fmt(info(kHair).worn, v));
-    else if (hair_cnt > 0)
-        hair->setTexture(fmt(info(kHair).worn, hair_cnt));
+    wearAtStart(app::kHair);
     lips = add(fmt("dressup_char_%d_lips.png", girl), {348, 778}, 2, true);
     if (int v = carried("Lips"); v > 0) lips->setTexture(fmt("dressup_lips_use_%d.png", v));
     dress = add("character_default_dress.png", {339.07f, 432.13f}, 2, true);
-    if (dress_cnt > 0) dress->setTexture(fmt(info(kDress).worn, dress_cnt));
+    wearAtStart(app::kDress);
     shoes = add("dressup_use_shoes_1.png", {378, 180.54f}, 2, false);
-    if (sox_cnt > 0) wear(shoes, info(kShoes).worn, sox_cnt);
+    wearAtStart(app::kShoes);
     cap = add("dressup_use_cap_1.png", {357.04f, 872.41f}, 6, false);
-    if (cap_cnt > 0) wear(cap, info(kCap).worn, cap_cnt);
+    wearAtStart(app::kCap);
     scarf = add("dressup_use_skaf_1.png", {366.02f, 630.8f}, 6, false);
-    if (skaf_cnt > 0) wear(scarf, info(kScarf).worn, skaf_cnt);
+    wearAtStart(app::kScarf);
     necklace = add("dressup_use_necklash_1.png", kNecklaceAt, kNecklaceZ, false);
-    if (int v = carried("NackLace"); v > 0)
-        wear(necklace, info(kNecklace).worn, v);
-    else if (necklash_cnt > 0)
-        wear(necklace, info(kNecklace).worn, necklash_cnt);
+    wearAtStart(app::kNecklace);
     earrings = add("dressup_use_earring_1.png", {347, 782}, 7, false);
-    if (int v = carried("EarRing"); v > 0)
-        wear(earrings, info(kEarrings).worn, v);
-    else if (earing_cnt > 0)
-        wear(earrings, info(kEarrings).worn, earing_cnt);
+    wearAtStart(app::kEarrings);
     // Blush picture 1 shows even when none was chosen.
     blush = add("dressup_blush_use_1.png", {347.06f, 790.54f}, 5, true);
     if (int v = carried("Blush"); v > 0) wear(blush, "dressup_blush_use_%d.png", v);
@@ -196,6 +219,18 @@ void dressup_view::addGirl() {
     if (int v = carried("EyeShadow"); v > 0) wear(eyeShadow, "dressup_eyeshadow_use_%d.png", v);
     eyeLash = add("dressup_eyelash_use_1.png", {347.06f, 824.49f}, 4, false);
     if (int v = carried("EyeLash"); v > 0) wear(eyeLash, "dressup_eyelash_use_%d.png", v);
+}
+
+// What category c shows at set-up: the makeup's choice of its key when there is one, else the
+// worn item of its counter; nothing when both are 0.
+void dressup_view::wearAtStart(int c) {
+    const CategoryInfo& row = info(c);
+    int v = row.makeupKey ? carried(row.makeupKey) : 0;
+    if (v <= 0) v = app::wardrobeCounter(c);
+    if (v <= 0) return;
+    eng::Sprite* s = this->*row.picture;
+    s->setVisible(true);
+    s->setTexture(fmt(row.worn, v));
 }
 
 // The tab column: a scroll view at raw (0, 150) whose tabs fall in once, over 1 s. Positions in
@@ -232,7 +267,7 @@ void dressup_view::addTabs() {
         y = static_cast<int>(y - (tab->getContentSize().height + 30 * sy));
     }
     const eng::Size first = categoryButtons[1]->getContentSize();
-    column->setInnerContainerSize(eng::Size{first.width, 7 * first.height + 210 * sy});
+    column->setInnerContainerSize(eng::Size{first.width, kCategories * first.height + 210 * sy});
 }
 
 void dressup_view::addItemList(int c) {
@@ -271,9 +306,7 @@ void dressup_view::dropItems(int c, bool create) {
                 onButtonClick(sender, type);
             });
         }
-        // Hair and cap land on the x of the horizontal design factor, the rest keep the
-        // vertical one they started from (the same under the fixed design resolution).
-        const float x = c <= kCap ? rw / 2 - 20 * sx : rw / 2 - 20 * sy;
+        const float x = info(c).landOnPosX ? rw / 2 - 20 * sx : rw / 2 - 20 * sy;
         b->runAction(eng::Sequence::create(eng::MoveTo::create(1.0f, {x, sy * y})));
         y = static_cast<int>(y - b->getContentSize().height);
     }
@@ -318,89 +351,37 @@ void dressup_view::onButtonClick(eng::Ref* sender, eng::ui::TouchEventType type)
 }
 
 void dressup_view::putOn(int c, int n) {
-    bool* row = itemSelected[c - 1];
-    for (int k = 1; k <= kItems; ++k) row[k] = false;
-    row[n] = true;
-    counter(c) = n;
+    const CategoryInfo& row = info(c);
+    bool* flags = itemSelected[c - 1];
+    for (int k = 1; k <= kItems; ++k) flags[k] = false;
+    flags[n] = true;
+    app::wardrobeCounter(c) = n;
     if (eng::Random::get().intInRange(1, 3) == 2) Appriciation();
     frame::playEffect("tool_particle.mp3");
-    if (c == kNecklace) eng::log("char_necklash tag...... %d", n);
+    if (row.newPicture) eng::log("char_necklash tag...... %d", n);
 
     spark->resetSystem();
-    switch (c) {
-        case kHair:
-            spark->setPosition(hair->getPosition());
-            break;
-        case kCap:
-            spark->setPosition(cap->getPosition());
-            break;
-        case kEarrings:
-            spark->setPosition(earrings->getPosition());
-            break;
-        case kNecklace:
-            spark->setPosition(pt(356.05f, 710.67f));
-            break;
-        case kShoes:
-            spark->setPosition(shoes->getPosition());
-            break;
-        case kDress:
-            spark->setPosition(pt(356.05f, 621.82f));
-            break;
-        default:
-            spark->setPosition(scarf->getPosition());
-            break;
-    }
-
-    const std::string worn = fmt(info(c).worn, n);
-    switch (c) {
-        case kHair:
-            hair->setTexture(worn);
-            break;
-        case kNecklace:
-            setNeckless(n);
-            break;
-        case kDress:
-            dress->setTexture(worn);
-            break;
-        default: {
-            eng::Sprite* s = c == kCap        ? cap
-                             : c == kEarrings ? earrings
-                             : c == kShoes    ? shoes
-                                              : scarf;
-            s->setVisible(true);
-            s->setTexture(worn);
-        }
+    spark->setPosition(row.sparkAt ? pt(*row.sparkAt) : (this->*row.picture)->getPosition());
+    if (row.newPicture) {
+        setNeckless(n);
+    } else {
+        eng::Sprite* s = this->*row.picture;
+        s->setVisible(true);
+        s->setTexture(fmt(row.worn, n));
     }
 }
 
-// Hair and dress go back to their default pictures; the other five are hidden.
+// Hair and dress go back to their bare pictures; the other five are hidden.
 void dressup_view::takeOff(int c, int n) {
+    const CategoryInfo& row = info(c);
     frame::playEffect(frame::kTapButton);
-    counter(c) = 0;
+    app::wardrobeCounter(c) = 0;
     itemSelected[c - 1][n] = false;
-    switch (c) {
-        case kHair:
-            hair->setTexture(fmt("dressup_char_%d_hair.png", which_character));
-            break;
-        case kCap:
-            cap->setVisible(false);
-            break;
-        case kEarrings:
-            earrings->setVisible(false);
-            break;
-        case kNecklace:
-            necklace->setVisible(false);
-            break;
-        case kShoes:
-            shoes->setVisible(false);
-            break;
-        case kDress:
-            dress->setTexture("character_default_dress.png");
-            break;
-        default:
-            scarf->setVisible(false);
-            break;
-    }
+    eng::Sprite* s = this->*row.picture;
+    if (row.bare)
+        s->setTexture(fmt(row.bare, which_character));
+    else
+        s->setVisible(false);
 }
 
 void dressup_view::panel_go_outside(float) {
@@ -429,5 +410,5 @@ void dressup_view::setNeckless(int n) {
     necklace->setScale(app::posX(), app::posY());
     characterLayer->addChild(necklace, kNecklaceZ);
     necklace->setVisible(true);
-    necklace->setTexture(fmt(info(kNecklace).worn, n));
+    necklace->setTexture(fmt(info(app::kNecklace).worn, n));
 }

@@ -20,10 +20,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/ScreenFrame.h"
+#include "state/GameState.h"
 
 class dressup_view : public frame::Activity {
   public:
-    static constexpr int kCategories = 7;
+    static constexpr int kCategories = app::kWardrobeCategories;
     static constexpr int kItems = 10;  // per category
 
     static dressup_view* create();
@@ -100,5 +101,5 @@ class dressup_view : public frame::Activity {
     void dropItems(int c, bool create);
     void putOn(int c, int n);
     void takeOff(int c, int n);
-    int& counter(int c);
+    void wearAtStart(int c);
 };

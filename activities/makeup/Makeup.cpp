@@ -29,24 +29,92 @@ constexpr uint8_t kArrowOff = 150;  // at the end of the pages
 
 // Per tool t: the face part (overlay name and key in setItemValues), the vertical pitch of its
 // item column in item heights, where sparkA fires (layer design points), where the overlay sits
-// (design points in the girl picture), and where the tool sits in its page (design points).
+// (design points in the girl picture), where the tool sits in its page (design points), what the
+// part shows while none of its items is applied ("%d": the girl; null: it is hidden then, holding
+// `hidden`), and the wardrobe category whose worn item it shows at set-up.
 struct ToolInfo {
     const char* part;
     double spacing;
     eng::Vec2 spark;
     eng::Vec2 overlayAt;
     eng::Vec2 inPage;
+    const char* bare;
+    const char* hidden;
+    app::Wardrobe wardrobe;
 };
 constexpr ToolInfo kTool[Makeup::kTools] = {
-    {"Blush", 1.5, {402, 390}, {399, 454}, {265, 110}},
-    {"EyeShadow", 1.0, {392, 574}, {396, 556}, {537, 125}},
-    {"EyeLash", 1.5, {392, 574}, {399, 559}, {237, 140}},
-    {"EyeBrow", 1.5, {395, 638}, {396, 604}, {495, 100}},
-    {"EyeBall", 1.5, {396, 569}, {397, 548}, {257, 110}},
-    {"EarRing", 1.0, {245, 487}, {396, 406}, {530, 120}},
-    {"Hair", 1.0, {371, 846}, {386, 512}, {267, 105}},
-    {"Lips", 1.5, {395, 430}, {398, 402}, {540, 140}},
-    {"NackLace", 1.0, {381, 251}, {388, 195}, {425, 120}},
+    {"Blush",
+     1.5,
+     {402, 390},
+     {399, 454},
+     {265, 110},
+     nullptr,
+     "Makeup_use_item_1_7.png",
+     app::kNoWardrobe},
+    {"EyeShadow",
+     1.0,
+     {392, 574},
+     {396, 556},
+     {537, 125},
+     nullptr,
+     "Makeup_use_item_2_2.png",
+     app::kNoWardrobe},
+    {"EyeLash",
+     1.5,
+     {392, 574},
+     {399, 559},
+     {237, 140},
+     "Makeup_use_item_3_1.png",
+     nullptr,
+     app::kNoWardrobe},
+    {"EyeBrow",
+     1.5,
+     {395, 638},
+     {396, 604},
+     {495, 100},
+     "Girl_%d_Makeup_eye_brow.png",
+     nullptr,
+     app::kNoWardrobe},
+    {"EyeBall",
+     1.5,
+     {396, 569},
+     {397, 548},
+     {257, 110},
+     "Girl_1_Makeup_eye_ball.png",
+     nullptr,
+     app::kNoWardrobe},
+    {"EarRing",
+     1.0,
+     {245, 487},
+     {396, 406},
+     {530, 120},
+     nullptr,
+     "Makeup_use_item_6_2.png",
+     app::kEarrings},
+    {"Hair",
+     1.0,
+     {371, 846},
+     {386, 512},
+     {267, 105},
+     "Girl_%d_Makeup_hair.png",
+     nullptr,
+     app::kHair},
+    {"Lips",
+     1.5,
+     {395, 430},
+     {398, 402},
+     {540, 140},
+     "Girl_%d_Makeup_lips.png",
+     nullptr,
+     app::kNoWardrobe},
+    {"NackLace",
+     1.0,
+     {381, 251},
+     {388, 195},
+     {425, 120},
+     nullptr,
+     "Makeup_use_item_9_1.png",
+     app::kNecklace},
 };
 constexpr int kEarRing = 5;
 constexpr eng::Vec2 kSecondEar{551, 486};  // sparkB, with the earrings
@@ -54,36 +122,9 @@ constexpr eng::Vec2 kSecondEar{551, 486};  // sparkB, with the earrings
 constexpr int kOverlayOrder[Makeup::kTools] = {4, 7, 0, 3, 8, 1, 2, 6, 5};
 
 // The picture a face part shows while none of its items is applied; empty for the parts that are
-// hidden then (blush, eye shadow, earrings, necklace).
+// hidden then.
 std::string defaultPicture(int t) {
-    switch (t) {
-        case 2:
-            return "Makeup_use_item_3_1.png";
-        case 3:
-            return fmt("Girl_%d_Makeup_eye_brow.png", which_character);
-        case 4:
-            return "Girl_1_Makeup_eye_ball.png";
-        case 6:
-            return fmt("Girl_%d_Makeup_hair.png", which_character);
-        case 7:
-            return fmt("Girl_%d_Makeup_lips.png", which_character);
-        default:
-            return {};
-    }
-}
-
-// What a hidden part holds at set-up (shown only once the player or the wardrobe picks one).
-std::string hiddenPicture(int t) {
-    switch (t) {
-        case 0:
-            return "Makeup_use_item_1_7.png";
-        case 1:
-            return "Makeup_use_item_2_2.png";
-        case 5:
-            return "Makeup_use_item_6_2.png";
-        default:
-            return "Makeup_use_item_9_1.png";
-    }
+    return kTool[t].bare ? fmt(kTool[t].bare, which_character) : std::string();
 }
 
 std::string usePicture(int t, int i) { return fmt("Makeup_use_item_%d_%d.png", t + 1, i + 1); }
@@ -191,22 +232,18 @@ void Makeup::addGirl() {
 
     for (int t : kOverlayOrder) {
         const std::string shown = defaultPicture(t);
-        eng::Sprite* part = eng::Sprite::create(shown.empty() ? hiddenPicture(t) : shown);
+        eng::Sprite* part = eng::Sprite::create(shown.empty() ? kTool[t].hidden : shown);
         part->setPosition(pt(kTool[t].overlayAt));
         part->setScale(sx, sy);
         part->setName(kTool[t].part);
         part->setVisible(!shown.empty());
         girl->addChild(part);
         overlays[t] = part;
-    }
-    if (necklash_cnt > 0) {
-        overlays[8]->setVisible(true);
-        overlays[8]->setTexture(fmt("Makeup_use_item_9_%d.png", necklash_cnt));
-    }
-    if (hair_cnt > 0) overlays[6]->setTexture(fmt("Makeup_use_item_7_%d.png", hair_cnt));
-    if (earing_cnt > 0) {
-        overlays[kEarRing]->setVisible(true);
-        overlays[kEarRing]->setTexture(fmt("Makeup_use_item_6_%d.png", earing_cnt));
+        if (kTool[t].wardrobe == app::kNoWardrobe) continue;
+        if (const int worn = app::wardrobeCounter(kTool[t].wardrobe); worn > 0) {
+            part->setVisible(true);
+            part->setTexture(usePicture(t, worn - 1));
+        }
     }
 }
 

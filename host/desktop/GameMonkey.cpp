@@ -13,22 +13,12 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/desktop/DesktopAds.h"
+#include "screens/Activities.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
 
 namespace host {
 namespace {
-
-struct Counter {
-    const char* name;
-    const int* value;
-};
-const Counter kCounters[] = {
-    {"hair_cnt", &hair_cnt},       {"dress_cnt", &dress_cnt},     {"sox_cnt", &sox_cnt},
-    {"cap_cnt", &cap_cnt},         {"skaf_cnt", &skaf_cnt},       {"necklash_cnt", &necklash_cnt},
-    {"earing_cnt", &earing_cnt},   {"eyebrow_cnt", &eyebrow_cnt}, {"eyeball_cnt", &eyeball_cnt},
-    {"eyelash_cnt", &eyelash_cnt}, {"lips_cnt", &lips_cnt},       {"sunglass_cnt", &sunglass_cnt},
-};
 
 std::string outOfRange(const std::string& name, int value, int lo, int hi) {
     if (value >= lo && value <= hi) return {};
@@ -70,8 +60,10 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
     eng::Monkey::Limits limits;
     limits.frameMilliseconds = frameMs;
     eng::Monkey monkey(events, seed, limits);
-    monkey.setScreens(
-        {"main_screen", "LevelScreen", "Spa_View", "Makeup", "dressup_view", "GiftView"});
+    std::vector<std::string> screens = {"main_screen", "LevelScreen"};
+    for (const frame::ActivityEntry& a : frame::activities()) screens.emplace_back(a.screenClass);
+    monkey.setScreens(screens);
+    const int activityCount = static_cast<int>(frame::activities().size());
     monkey.setBaselineScreen("LevelScreen");
 
     const long residentAtStart = residentKb();
@@ -82,8 +74,11 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
     bool adUp = false;
     monkey.setCheck([&]() -> std::string {
         std::string broken = outOfRange("which_character", which_character, 1, 3);
-        if (broken.empty()) broken = outOfRange("whichCurrenLevel", whichCurrenLevel, 1, 4);
-        for (const Counter& c : kCounters)
+        if (broken.empty())
+            broken = outOfRange("whichCurrenLevel", whichCurrenLevel, 1, activityCount);
+        for (const app::Counter& c : app::kWardrobeCounters)
+            if (broken.empty()) broken = outOfRange(c.name, *c.value, 0, 10);
+        for (const app::Counter& c : app::kSpareCounters)
             if (broken.empty()) broken = outOfRange(c.name, *c.value, 0, 10);
         for (const auto& [key, value] : setItemValues)
             if (broken.empty())

@@ -3,6 +3,7 @@
 // engine.
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -28,6 +29,8 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/store/KeyValueStore.h"
 #include "plugins/desktop/DesktopPlugins.h"
+#include "screens/Activities.h"
+#include "screens/SettingsOverlay.h"
 #include "state/StateDump.h"
 
 namespace {
@@ -35,56 +38,47 @@ namespace {
 // The demo: the title, a girl chosen, the hub and each activity in turn; a screenshot of each.
 // The title takes taps from its first idle tick (2 or 3 s) and its girls stand still at 4 s; the
 // hub takes taps 2 s after it came in. Each activity is left through its settings overlay: the
-// settings button, then the menu button where the opened overlay puts it (a column below the
-// button for the spa, makeup and gift box, a row beside it for the dress-up; the gift box's
-// overlay sits 135 points lower).
-struct DemoStep {
-    std::string script;  // runner commands
-    const char* screen;  // the screen class it must end on
-    std::string shot;    // screenshot name (empty: none)
-};
+// settings button, then the menu button where the opened overlay put it.
 
-std::vector<DemoStep> demoSteps() {
-    struct Visit {
-        const char* name;
-        const char* screen;
-        int tileX, tileY;  // the hub tile
-        int settingsY;     // the overlay's settings button (x 51)
-        int menuX, menuY;  // the opened overlay's menu button
-    };
-    static const Visit kVisits[] = {{"spa", "Spa_View", 207, 710, 968, 51, 874},
-                                    {"makeup", "Makeup", 574, 710, 968, 51, 874},
-                                    {"dressup", "dressup_view", 207, 316, 968, 145, 968},
-                                    {"gift", "GiftView", 574, 316, 833, 51, 739}};
-    std::vector<DemoStep> steps = {{"wait 4\n", "main_screen", "1-title.png"},
-                                   {"tap 386 300\nwait 3\n", "LevelScreen", "2-hub.png"}};
-    int n = 3;
-    for (const Visit& v : kVisits) {
-        steps.push_back(
-            {"tap " + std::to_string(v.tileX) + ' ' + std::to_string(v.tileY) + "\nwait 3\n",
-             v.screen, std::to_string(n++) + '-' + v.name + ".png"});
-        steps.push_back({"tap 51 " + std::to_string(v.settingsY) + "\nwait 2\ntap " +
-                             std::to_string(v.menuX) + ' ' + std::to_string(v.menuY) + "\nwait 3\n",
-                         "LevelScreen", ""});
-    }
-    return steps;
+// A tap at a node's place in the world (design points); the node is on screen.
+std::string tapAt(const eng::Node& node) {
+    const eng::Vec2 at = node.getParent()
+                             ? node.getParent()->convertToWorldSpace(node.getPosition())
+                             : node.getPosition();
+    return "tap " + std::to_string(std::lround(at.x)) + ' ' + std::to_string(std::lround(at.y)) +
+           '\n';
 }
 
 // 0 when every screen was reached and shot, 1 when one was not, 2 when a command failed.
 int runDemo(eng::ScriptRunner& runner) {
     std::string dir = eng::FileUtils::get().writablePath("demo");
     eng::FileUtils::makeDirs(dir);
-    for (const DemoStep& step : demoSteps()) {
-        std::string script = step.script;
-        if (!step.shot.empty()) script += "shot " + dir + '/' + step.shot + '\n';
+    // Runs `script`, then shoots `shot` (when named); 0 when the screen is then `screen`.
+    auto step = [&](std::string script, const std::string& screen, const std::string& shot) {
+        if (!shot.empty()) script += "shot " + dir + '/' + shot + '\n';
         std::istringstream in(script);
         if (!runner.run(in, "demo")) return 2;
         const auto scene = eng::ScriptRunner::dumpScene()["scene"];
-        if (scene != step.screen) {
-            std::cerr << "frostella: demo: " << step.screen << " did not come up (the screen is "
-                      << scene.dump() << ")\n";
+        if (scene == screen) return 0;
+        std::cerr << "frostella: demo: " << screen << " did not come up (the screen is "
+                  << scene.dump() << ")\n";
+        return 1;
+    };
+    if (int r = step("wait 4\n", "main_screen", "1-title.png")) return r;
+    if (int r = step("tap 386 300\nwait 3\n", "LevelScreen", "2-hub.png")) return r;
+    int n = 3;
+    for (const frame::ActivityEntry& a : frame::activities()) {
+        const std::string tile = "tap " + std::to_string(std::lround(a.tile.x)) + ' ' +
+                                 std::to_string(std::lround(a.tile.y)) + "\nwait 3\n";
+        if (int r = step(tile, a.screenClass, std::to_string(n++) + '-' + a.name + ".png"))
+            return r;
+        const setting_panel* overlay = a.overlay ? *a.overlay : nullptr;
+        if (!overlay) {
+            std::cerr << "frostella: demo: " << a.screenClass << " has no settings overlay\n";
             return 1;
         }
+        if (int r = step(tapAt(*overlay->settingMenu) + "wait 2\n", a.screenClass, "")) return r;
+        if (int r = step(tapAt(*overlay->levelMenu) + "wait 3\n", "LevelScreen", "")) return r;
     }
     std::cout << "frostella: headless demo screenshots are in " << dir << std::endl;
     return 0;

@@ -15,7 +15,7 @@ void freshGameState(const TestEngine& engine) {
     app::resetSharedState();
     plugin::Ads::reset();
     plugin::installDesktopPlugins("");
-    app::registerActivityScenes();
+    app::registerActivities();
     eng::KeyValueStore::get().open(engine.dataDir() + "/store.json");
 }
 

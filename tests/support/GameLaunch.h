@@ -7,7 +7,7 @@ namespace test {
 
 // Resets the process-wide game state (shared globals, the ad listener), installs the desktop
 // plug-ins with the no-fill ad configuration, fills the table of activity scenes the hub opens
-// (app::registerActivityScenes) and opens the store in the engine's data
+// (app::registerActivities) and opens the store in the engine's data
 // directory, as at the start of a desktop host's process. The host-call facility stays the null
 // host (nothing is copied to the user's pictures folder).
 void freshGameState(const TestEngine& engine);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -57,5 +58,8 @@ class TestEngine {
 
 // A unique empty directory below the system's temporary directory.
 std::string makeTempDir(const std::string& prefix);
+
+// The whole file as it is on disk; empty when it cannot be read.
+std::string readText(const std::filesystem::path& path);
 
 }  // namespace test
