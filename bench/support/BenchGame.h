@@ -42,8 +42,9 @@ inline const Vec2 kRubFrom{250, 550}, kRubTo{450, 550};
 
 class Game {
   public:
-    // platform: where frames go (null: a headless frame nobody looks at).
-    explicit Game(eng::Platform* platform = nullptr) : platform_({768, 1024}) {
+    // platform: where frames go (null: a headless frame of `frame` pixels nobody looks at).
+    explicit Game(eng::Platform* platform = nullptr, eng::Size frame = {768, 1024})
+        : platform_(frame) {
         auto& d = eng::Director::get();
         d.reset();
         eng::PictureCache::get().clear();

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Journal.h"
@@ -66,12 +67,21 @@ void Director::mainLoop(int steps) {
     for (int i = 0; i < steps && animating_; ++i) step(render_ && i == steps - 1);
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+}  // namespace
+
 void Director::step(bool draw) {
+    const auto start = Clock::now();
     ++frames_;
     ActionManager::get().update(kFrameTime);
     Scheduler::get().update(kFrameTime);
     const bool switched = pending_ != nullptr;
     applyPendingScene();
+    times_ = {msBetween(start, Clock::now()), 0, 0};
     if (draw) render();
     auto work = std::move(afterFrame_);
     afterFrame_.clear();
@@ -120,6 +130,7 @@ void Director::render() {
         renderer_ = std::make_unique<FrameRenderer>(*frame_);
         applyRenderSettings();
     }
+    const auto start = Clock::now();
     if (settings_.reference) {
         drawReference(*canvas_);
         referenceDamage = {0, 0, w, h};
@@ -127,9 +138,12 @@ void Director::render() {
     } else {
         list_->reset(frame_->width(), frame_->height(), frame_.get());
         drawScene(*list_);
-        *damage_ = renderer_->render(*list_, kBackground);
     }
+    const auto recorded = Clock::now();
+    if (!settings_.reference) *damage_ = renderer_->render(*list_, kBackground);
     if (platform_) platform_->presentChanged(*frame_, *damage_);
+    times_.record = msBetween(start, recorded);
+    times_.draw = msBetween(recorded, Clock::now());
 }
 
 void Director::setRenderSettings(const RenderSettings& s) {
@@ -145,6 +159,7 @@ void Director::applyRenderSettings() {
 }
 
 const DrawList& Director::lastDrawList() const { return *list_; }
+
 const FrameDamage& Director::lastDamage() const { return *damage_; }
 
 const Image& Director::frame() const { return *frame_; }

@@ -114,6 +114,13 @@ class Director {
     void drawReference(Canvas& canvas);
     // The draw list of the last frame drawn without the reference (the benchmarks replay it).
     const DrawList& lastDrawList() const;
+    // Where the last frame's wall time went, in ms (the benchmarks read it): the tick (actions,
+    // schedules, scene switch), recording the draw list (the scene visit, its commands and
+    // hashes; in the reference, drawing the whole frame) and drawing it, presenting included.
+    struct FrameTimes {
+        double tick = 0, record = 0, draw = 0;
+    };
+    const FrameTimes& lastFrameTimes() const { return times_; }
     // The pixels the last render changed (empty: nothing changed); valid until the next render.
     const FrameDamage& lastDamage() const;
 
@@ -141,6 +148,7 @@ class Director {
     std::unique_ptr<FrameRenderer> renderer_;
     std::unique_ptr<FrameDamage> damage_;
     RenderSettings settings_;
+    FrameTimes times_;
     std::vector<Overlay*> overlays_;
     std::vector<std::function<void()>> afterFrame_;
     double interval_ = 1.0 / 60.0;
