@@ -564,7 +564,8 @@ void BM_FullFrameClear(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrameClear)->Unit(benchmark::kMicrosecond);
 
-constexpr eng::Size kSizes[] = {{768, 1024}};
+// The design size, a doubled tablet's frame, and a large tablet's.
+constexpr eng::Size kSizes[] = {{768, 1024}, {1536, 2048}, {2048, 2732}};
 
 struct Register {
     Register() {

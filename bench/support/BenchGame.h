@@ -134,6 +134,13 @@ inline bool drawingOn(benchmark::State& state, const Game& game, const char* scr
         state.SkipWithError("the game did not launch (is the content built?)");
         return false;
     }
+    // Without the generated pictures every one is a placeholder: figures of nothing.
+    if (!std::filesystem::exists(std::filesystem::path(FROSTELLA_DEFAULT_CONTENT_DIR) /
+                                 "scene-pictures.txt")) {
+        state.SkipWithError("no content in " FROSTELLA_DEFAULT_CONTENT_DIR
+                            " (build the frostella_content target)");
+        return false;
+    }
     eng::Director::get().setRenderEnabled(true);
     Game::frames(5);
     if (Game::screen() != screen) {
