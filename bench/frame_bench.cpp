@@ -1,20 +1,23 @@
 // The frame renderer on the game's own screens, each kept busy the way a player keeps it (the
-// title with its snow and three girls, the hub while its tiles grow, the spa at rest and rubbed
-// with the soap, makeup and dress-up with an item column dropping in, the gift box with a strip
-// of previews sliding): whole director frames with the drawing on 1 and 2 threads, and the same
-// frames' draw lists replayed by plain pixman (no shortcuts, no damage, no bands) and by SDL2's
-// software renderer (SDL_RenderCopyEx per command). Then a frame in which nothing changed, and
-// what showing a frame in a window costs (when there is a display: run under xvfb-run).
+// title with its snow and three girls, and tapped by a child; the hub while its tiles grow, the
+// spa at rest and rubbed with the soap, makeup and dress-up with an item column dropping in, the
+// gift box with a strip of previews sliding). For each screen and thread count: the director's
+// frame (damage tracked: what the player gets), the time it spent recording, and its whole list
+// drawn by our renderer, by plain pixman and by SDL2's software renderer (SDL_RenderCopyEx per
+// command) on one thread each, in the same loop (equal work: see frames()). Then a frame in which
+// nothing changed, and what a window costs (when there is a display: run under xvfb-run).
 //
 // Counters are medians over the run's frames, in ms; ratios come from the same run. A counter
 // named NAME__max_V has the target "at most V", NAME__min_V "at least V" (bench/run prints the
 // targets and whether they are met); other counters have none.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -29,6 +32,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/render/Image.h"
 #include "support/BenchGame.h"
 
@@ -53,13 +57,28 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// --- the two renderers the frame is compared with ------------------------------------------
+// --- the renderers the frame is compared with ------------------------------------------------
+
+// Our own renderer drawing a whole list into a frame of its own: no damage tracking, so every
+// pixel is drawn every time (the same work as the two below), on `threads` threads.
+class WholeFrame {
+  public:
+    WholeFrame(int w, int h, int threads) : frame_(w, h), renderer_(frame_) {
+        renderer_.setThreads(threads);
+        renderer_.setDamageTracking(false);
+    }
+    void draw(const eng::DrawList& list) { renderer_.render(list, {0, 0, 0, 1}); }
+
+  private:
+    eng::Image frame_;
+    eng::FrameRenderer renderer_;
+};
 
 // pixman on its own: the list replayed into one canvas with the shortcuts and the fast sampler
 // for rotated pictures off.
 class RawPixman {
   public:
-    RawPixman() {
+    RawPixman(int w, int h) : frame_(w, h), canvas_(frame_) {
         canvas_.setShortcuts(false);
         canvas_.setFastSampler(false);
     }
@@ -70,8 +89,8 @@ class RawPixman {
     }
 
   private:
-    eng::Image frame_{768, 1024};
-    eng::Canvas canvas_{frame_};
+    eng::Image frame_;
+    eng::Canvas canvas_;
 };
 
 // SDL2's software renderer drawing the list into a surface: one SDL_RenderCopyEx per picture
@@ -79,10 +98,10 @@ class RawPixman {
 // alpha mod, tint as colour mod), SDL_RenderFillRect per fill, the clip as SDL's clip rectangle.
 class SdlSoftware {
   public:
-    SdlSoftware() {
+    SdlSoftware(int w, int h) {
         // Bilinear, as the window asks of its renderer and as the frame samples pictures.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     }
     ~SdlSoftware() {
@@ -195,6 +214,13 @@ struct Screen {
 
 const Screen kScreens[] = {
     {"title", "main_screen", titleWithSnow, {}, 240},
+    // A child at the title: the board tapped (it swings) every 3.2 s while the girls wave and
+    // jump on their idle ticks and the snow falls.
+    {"title_busy", "main_screen", titleWithSnow,
+     [](long i) {
+         tapAt(i - i % 192, i, {387, 869});
+     },
+     240},
     // The tiles grow over their first 1.6 s: the hub from its arrival on.
     {"hub",
      "LevelScreen",
@@ -236,25 +262,39 @@ const Screen kScreens[] = {
      240},
 };
 
-// Frames with the drawing on `threads` threads; with compare, as many frames again (the screen
-// kept busy the same way) whose lists are replayed by plain pixman and by SDL2's software
-// renderer, after the timed ones so that neither leaves the other's caches cold.
-void frames(benchmark::State& state, const Screen& screen, int threads, bool compare) {
-    Game game;
+// Frames of one screen at one frame size, the drawing on `threads` threads, kept busy the same
+// way throughout. Every frame, in the same loop and in this order, so that all of them meet the
+// same caches:
+//   frame_ms    the director's frame: tick, record, damage, draw only what changed (what the
+//               player gets);
+//   record_ms   of that frame, recording its draw list (scene visit, commands, hashes);
+//   whole_ms    that recording plus our renderer drawing the whole list on `threads` threads
+//               (every pixel, no damage tracking);
+// and on one thread only (equal work: the whole list, one thread each):
+//   draw_ms     our renderer drawing the whole list;
+//   pixman_ms   plain pixman replaying it;  sdl2_ms  SDL2's software renderer replaying it.
+// draw_vs_* is drawing speed on equal work; frame_vs_* compares what the player gets (the
+// damage-tracked frame, on its threads) with the baselines' whole frames.
+void frames(benchmark::State& state, const Screen& screen, eng::Size size, int threads) {
+    Game game(nullptr, size);
     screen.walk();
     auto& d = eng::Director::get();
     d.setRenderSettings({.reference = false, .threads = threads, .damageTracking = true});
     if (!drawingOn(state, game, screen.cls)) return;
-    RawPixman raw;
-    SdlSoftware sdl;
+    const int w = d.frame().width(), h = d.frame().height();
+    const bool compare = threads == 1;
+    WholeFrame whole(w, h, threads), whole1(w, h, 1);
+    RawPixman raw(w, h);
+    SdlSoftware sdl(w, h);
     if (compare && !sdl.ok()) {
         state.SkipWithError(("no SDL software renderer: " + std::string(SDL_GetError())).c_str());
         return;
     }
-    std::vector<double> frame, pixman, sdl2;
+    std::vector<double> frame, tick, record, wholeMs, draw, pixman, sdl2;
     double damaged = 0;
     eng::Image oneSecondAgo;
     double changedInASecond = -1;
+    const double pixels = double(w) * h;
     long i = 0;
     for (auto _ : state) {
         if (screen.drive) screen.drive(i);
@@ -268,46 +308,59 @@ void frames(benchmark::State& state, const Screen& screen, int threads, bool com
         if (i == 60) {
             long changed = 0;
             const uint32_t *a = oneSecondAgo.data(), *b = d.frame().data();
-            for (size_t p = 0, n = size_t(768) * 1024; p < n; ++p) changed += a[p] != b[p];
-            changedInASecond = double(changed) / (768.0 * 1024);
+            for (size_t p = 0, n = size_t(w) * size_t(h); p < n; ++p) changed += a[p] != b[p];
+            changedInASecond = double(changed) / pixels;
+        }
+        const eng::DrawList& list = d.lastDrawList();
+        const double recorded = d.lastFrameTimes().record;
+        record.push_back(recorded);
+        tick.push_back(d.lastFrameTimes().tick);
+        t = Clock::now();
+        whole.draw(list);
+        wholeMs.push_back(recorded + msSince(t));
+        if (compare) {
+            t = Clock::now();
+            whole1.draw(list);
+            draw.push_back(msSince(t));
+            t = Clock::now();
+            raw.draw(list);
+            pixman.push_back(msSince(t));
+            sdl.prepare(list);
+            t = Clock::now();
+            sdl.draw(list);
+            sdl2.push_back(msSince(t));
         }
         ++i;
     }
-    for (long k = 0; compare && k < screen.frames; ++k, ++i) {
-        if (screen.drive) screen.drive(i);
-        d.mainLoop();
-        const eng::DrawList& list = d.lastDrawList();
-        auto t = Clock::now();
-        raw.draw(list);
-        pixman.push_back(msSince(t));
-        sdl.prepare(list);
-        t = Clock::now();
-        sdl.draw(list);
-        sdl2.push_back(msSince(t));
-    }
     if (std::strcmp(screen.name, "spa_rubbing") == 0) Game::up(kRubFrom);
-    const double med = median(frame);
+    const bool title = std::strncmp(screen.name, "title", 5) == 0;
     const auto avg = benchmark::Counter::kDefaults;
-    if (threads == 2) {
-        state.counters["frame_ms__max_3"] = benchmark::Counter(med, avg);
-    } else {
-        state.counters["frame_ms"] = benchmark::Counter(med, avg);
-    }
-    state.counters["worst_ms"] =
-        benchmark::Counter(*std::max_element(frame.begin(), frame.end()), avg);
-    state.counters["damaged_share"] =
-        benchmark::Counter(damaged / double(frame.size()) / (768.0 * 1024), avg);
-    if (changedInASecond >= 0)
-        state.counters["changed_in_1s_share"] = benchmark::Counter(changedInASecond, avg);
+    auto put = [&](const std::string& name, double v) {
+        state.counters[name] = benchmark::Counter(v, avg);
+    };
+    const double med = median(frame), rec = median(record), wh = median(wholeMs);
+    put(threads == 2 && w == 768 ? "frame_ms__max_3" : "frame_ms", med);
+    put("worst_ms", *std::max_element(frame.begin(), frame.end()));
+    put("tick_ms", median(tick));
+    put("record_ms", rec);
+    // The whole frame's targets: 1 ms at the design size, 8 ms (title) or 4 ms at 2048 x 2732,
+    // on two threads.
+    std::string wholeName = "whole_ms";
+    if (threads == 2 && w == 768) wholeName += "__max_1";
+    if (threads == 2 && w == 2048) wholeName += title ? "__max_8" : "__max_4";
+    put(wholeName, wh);
+    put("damaged_share", damaged / double(frame.size()) / pixels);
+    if (changedInASecond >= 0) put("changed_in_1s_share", changedInASecond);
     if (!compare) return;
-    const double p = median(pixman), s = median(sdl2);
-    state.counters["pixman_ms"] = benchmark::Counter(p, avg);
-    state.counters["sdl2_ms"] = benchmark::Counter(s, avg);
-    state.counters["vs_sdl2__min_8"] = benchmark::Counter(s / med, avg);
-    if (std::strcmp(screen.name, "title") == 0)
-        state.counters["vs_pixman__min_3.5"] = benchmark::Counter(p / med, avg);
-    else
-        state.counters["vs_pixman"] = benchmark::Counter(p / med, avg);
+    const double dr = median(draw), p = median(pixman), sd = median(sdl2);
+    put("draw_ms", dr);
+    put("pixman_ms", p);
+    put("sdl2_ms", sd);
+    put("record_over_draw__max_1", rec / dr);
+    put(title ? "draw_vs_pixman__min_2.5" : "draw_vs_pixman__min_1.2", p / dr);
+    put(title ? "draw_vs_sdl2__min_6" : "draw_vs_sdl2__min_3", sd / dr);
+    put("frame_vs_pixman", p / med);
+    put("frame_vs_sdl2", sd / med);
 }
 
 // --- a frame in which nothing changed ----------------------------------------------------------
@@ -415,6 +468,91 @@ void BM_WindowClock(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowClock)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
+// What a screen costs in a window over a stretch of wall time (FROSTELLA_WINDOW_SECONDS, default
+// 30): the process's CPU time (every thread of it: the game, the bands, the picture workers and
+// whatever SDL's renderer runs) as a share of one core, and its resident memory at the end. The
+// window has its own size (the frame is shown at the window's pixels, bars and all).
+struct AtRest {
+    const char* name;
+    const char* cls;
+    std::function<void()> walk;
+    const char* target;  // the counter's name, target included
+};
+const AtRest kAtRest[] = {
+    {"title", "main_screen", titleWithSnow, "cpu_share__max_0.2"},
+    {"hub", "LevelScreen", [] { toHub(); }, "cpu_share__max_0.2"},
+    {"spa", "Spa_View", [] { activity(1); }, "cpu_share__max_0.05"},
+    {"makeup", "Makeup", [] { activity(2); }, "cpu_share__max_0.05"},
+    {"dressup", "dressup_view", [] { activity(3); }, "cpu_share__max_0.01"},
+    {"gift", "GiftView", [] { activity(4); }, "cpu_share__max_0.05"},
+};
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+double residentMb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::atof(line + 6);
+    std::fclose(f);
+    return kb / 1024;
+}
+
+void windowCpu(benchmark::State& state, const AtRest& screen) {
+    eng::SdlWindow window({}, {768, 1024}, "Frostella");
+    std::string error;
+    if (!window.open(error)) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    const char* env = std::getenv("FROSTELLA_WINDOW_SECONDS");
+    const double seconds = env ? std::max(1.0, std::atof(env)) : 30.0;
+    Game game(&window);
+    screen.walk();
+    if (!drawingOn(state, game, screen.cls)) return;
+    for (auto _ : state) {
+        const eng::SdlWindow::Stats before = window.stats();
+        const auto start = Clock::now();
+        const double cpu0 = cpuSeconds();
+        auto* watch = eng::Node::create();
+        eng::Director::get().getRunningScene()->addChild(watch);
+        watch->schedule(
+            [&](float) {
+                if (msSince(start) >= seconds * 1000) window.close();
+            },
+            "wall");
+        window.runLoop();
+        const double wall = msSince(start) / 1000, cpu = cpuSeconds() - cpu0;
+        const eng::SdlWindow::Stats after = window.stats();
+        state.SetIterationTime(wall);
+        state.counters[screen.target] = cpu / wall;
+        state.counters["presents_per_s"] = double(after.presents - before.presents) / wall;
+        state.counters["uploaded_px_per_s"] =
+            double(after.uploadedPixels - before.uploadedPixels) / wall;
+        state.counters["rss_mb__max_80"] = residentMb();
+        const eng::Size f = window.frameSize();
+        state.counters["frame_w"] = f.width;
+        state.counters["frame_h"] = f.height;
+    }
+}
+
+struct RegisterWindow {
+    RegisterWindow() {
+        for (const AtRest& s : kAtRest)
+            benchmark::RegisterBenchmark((std::string("BM_WindowCpu/") + s.name).c_str(),
+                                         [&s](benchmark::State& st) { windowCpu(st, s); })
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+    }
+} registerWindow;
+
 // The clear the frame no longer needs: one opaque fill of the whole frame.
 void BM_FullFrameClear(benchmark::State& state) {
     eng::Image frame(768, 1024);
@@ -426,20 +564,27 @@ void BM_FullFrameClear(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrameClear)->Unit(benchmark::kMicrosecond);
 
+// The design size, a doubled tablet's frame, and a large tablet's.
+constexpr eng::Size kSizes[] = {{768, 1024}, {1536, 2048}, {2048, 2732}};
+
 struct Register {
     Register() {
         for (const Screen& s : kScreens) {
-            for (int threads : {1, 2}) {
-                const bool compare = threads == 2;
-                benchmark::RegisterBenchmark(
-                    (std::string("BM_Frame/") + s.name + "/threads:" + std::to_string(threads))
-                        .c_str(),
-                    [&s, threads, compare](benchmark::State& st) {
-                        frames(st, s, threads, compare);
-                    })
-                    ->UseManualTime()
-                    ->Iterations(s.frames)
-                    ->Unit(benchmark::kMillisecond);
+            for (eng::Size size : kSizes) {
+                for (int threads : {1, 2}) {
+                    const std::string name = std::string("BM_Frame/") + s.name + "/" +
+                                             std::to_string(int(size.width)) + "x" +
+                                             std::to_string(int(size.height)) +
+                                             "/threads:" + std::to_string(threads);
+                    // Fewer frames where each costs more (the comparisons above all).
+                    const long n = size.width > 768 ? s.frames / 2 : s.frames;
+                    benchmark::RegisterBenchmark(
+                        name.c_str(),
+                        [&s, size, threads](benchmark::State& st) { frames(st, s, size, threads); })
+                        ->UseManualTime()
+                        ->Iterations(n)
+                        ->Unit(benchmark::kMillisecond);
+                }
             }
         }
     }

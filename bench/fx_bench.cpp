@@ -13,7 +13,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/View.h"
 #include "engine/particles/ParticleSnow.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Png.h"
 #include "engine/target/RenderTexture.h"
@@ -137,6 +139,11 @@ void BM_SceneFrame60Sprites(benchmark::State& state) {
     useBrushContent();
     Director& d = Director::get();
     d.reset();
+    // A view to draw on: without one the director has no frame and draws nothing.
+    HeadlessPlatform platform({768, 1024});
+    d.setPlatform(&platform);
+    d.setView(View::create("bench"));
+    d.getView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
     d.setRenderEnabled(true);
     Scene* scene = Scene::create();
     std::mt19937 rng(5);
@@ -158,14 +165,22 @@ void BM_SceneFrame60Sprites(benchmark::State& state) {
         turning.push_back(add("small.png", uniform(50, 718), uniform(50, 974)));
     d.runWithScene(scene);
     d.mainLoop();
-    float degrees = 0;
-    for (auto _ : state) {
-        degrees += 0.1f;
-        for (Sprite* s : turning) s->setRotation(degrees);
-        d.mainLoop();
-        benchmark::DoNotOptimize(d.frame().data());
+    if (d.frame().width() != 768 || d.frame().height() != 1024) {
+        state.SkipWithError("the director drew no 768 x 1024 frame");
+    } else {
+        float degrees = 0;
+        double changed = 0;
+        for (auto _ : state) {
+            degrees += 0.1f;
+            for (Sprite* s : turning) s->setRotation(degrees);
+            d.mainLoop();
+            for (const auto& r : d.lastDamage().rects) changed += double(r.width()) * r.height();
+        }
+        state.counters["damaged_share"] =
+            benchmark::Counter(changed / (768.0 * 1024), benchmark::Counter::kAvgIterations);
     }
     d.reset();
+    d.setPlatform(nullptr);
 }
 BENCHMARK(BM_SceneFrame60Sprites)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // The frame renderer against the reference (the scene drawn straight into a canvas, whole, on one
 // thread), on the game's own screens reached through real touches: banded frames on 1 to 4
-// threads, and damage-tracked frames over a whole tour, every frame, pixel for pixel.
+// threads, and damage-tracked frames over a whole tour, pixel for pixel; at the design size and
+// at a doubled frame (every picture and render target stretched onto the device's pixels).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,7 +41,8 @@ eng::Node* screen() {
 std::string screenClass() { return screen() ? screen()->className() : ""; }
 
 Image referenceFrame() {
-    Image img(768, 1024);
+    const eng::Size f = Director::get().frameSizeInPixels();
+    Image img(int(f.width), int(f.height));
     eng::Canvas canvas(img);
     Director::get().drawReference(canvas);
     return img;
@@ -61,10 +63,10 @@ std::string difference(const Image& got, const Image& want) {
 
 // The game launched with drawing on; every frame it advances can be checked.
 struct Game {
-    test::TestEngine engine{{768, 1024}, /*render=*/true};
+    test::TestEngine engine;
     std::function<void()> afterFrame;
 
-    Game() {
+    explicit Game(eng::Size frame) : engine(frame, /*render=*/true) {
         test::freshGameState(engine);
         EXPECT_TRUE(test::launchGame());
         frames(1);
@@ -138,10 +140,20 @@ void expectBandsMatchReference(Game& g, const char* where) {
     d.setRenderSettings({});
 }
 
+// The design's own size, and a doubled tablet's frame.
+class FrameRender : public ::testing::TestWithParam<eng::Size> {};
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameRender,
+                         ::testing::Values(eng::Size{768, 1024}, eng::Size{1536, 2048}),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
+
 }  // namespace
 
-TEST(FrameRender, BandedFramesMatchTheReferenceOnEveryScreen) {
-    Game g;
+TEST_P(FrameRender, BandedFramesMatchTheReferenceOnEveryScreen) {
+    Game g(GetParam());
+    ASSERT_EQ(Director::get().frame().width(), int(GetParam().width));
     g.seconds(4);
     ASSERT_EQ(screenClass(), "main_screen");
     expectBandsMatchReference(g, "title");
@@ -166,19 +178,24 @@ TEST(FrameRender, BandedFramesMatchTheReferenceOnEveryScreen) {
     }
 }
 
-TEST(FrameRender, DamageTrackedFramesMatchFullRedrawsOverATour) {
-    Game g;
+TEST_P(FrameRender, DamageTrackedFramesMatchFullRedrawsOverATour) {
+    Game g(GetParam());
     auto& d = Director::get();
     d.setRenderSettings({.reference = false, .threads = 2, .damageTracking = true});
     long frame = 0, unchanged = 0, partial = 0;
     bool failed = false;
+    const long pixels = long(GetParam().width * GetParam().height);
+    // A wrong pixel stays wrong until its tile is drawn again: on the larger frame every third
+    // frame is compared, which keeps the test quick and still sees every fault that lasts.
+    const long every = pixels > 768 * 1024 ? 3 : 1;
     g.afterFrame = [&] {
         ++frame;
         const eng::FrameDamage& damage = d.lastDamage();
         long area = 0;
         for (const auto& r : damage.rects) area += long(r.width()) * r.height();
         if (damage.empty()) ++unchanged;
-        if (!damage.empty() && area < 768 * 1024 / 2) ++partial;
+        if (!damage.empty() && area < pixels / 2) ++partial;
+        if (frame % every != 0) return;
         const std::string diff = difference(d.frame(), referenceFrame());
         if (!failed && !diff.empty()) {
             ADD_FAILURE() << screenClass() << ", frame " << frame << ": " << diff;

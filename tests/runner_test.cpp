@@ -425,24 +425,30 @@ TEST(Runner, ARelativeXdgDataHomeIsIgnored) {
     std::filesystem::remove_all(home);
 }
 
-TEST(Runner, NoRenderShotShowsTheSameFrame) {
+// A shot is the design's 768 x 1024 whether frames are drawn or not and whatever the frame's
+// size (a doubled frame is drawn at its own pixels; its shot is the same as the design's).
+TEST(Runner, ShotIsTheSameDesignFrameWithoutDrawingAndAtAnyFrameSize) {
     std::string dir = test::makeTempDir("frostella-runner");
     std::string script = "wait 2\nshot " + dir + "/shot.png\n";
     ASSERT_EQ(runFrostella(dir, "", script).status, 0);
     std::filesystem::rename(dir + "/shot.png", dir + "/drawn.png");
-    ASSERT_EQ(runFrostella(dir, "--no-render", script).status, 0);
-    eng::Image drawn = eng::loadPng(dir + "/drawn.png"), shot = eng::loadPng(dir + "/shot.png");
-    ASSERT_EQ(shot.width(), 768);
-    ASSERT_EQ(shot.height(), 1024);
+    eng::Image drawn = eng::loadPng(dir + "/drawn.png");
     ASSERT_EQ(drawn.width(), 768);
-    int differing = 0, coloured = 0;
-    for (int y = 0; y < 1024; ++y)
-        for (int x = 0; x < 768; ++x) {
-            differing += shot.pixel(x, y) != drawn.pixel(x, y);
-            coloured += shot.pixel(x, y) != eng::makePixel(255, 0, 0, 0);
-        }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(coloured, 768 * 1024 / 2);  // the title screen, not a black frame
+    for (const char* args : {"--no-render", "--frame 1536x2048", "--frame 1536x2048 --no-render"}) {
+        std::filesystem::remove(dir + "/shot.png");
+        ASSERT_EQ(runFrostella(dir, args, script).status, 0) << args;
+        eng::Image shot = eng::loadPng(dir + "/shot.png");
+        ASSERT_EQ(shot.width(), 768) << args;
+        ASSERT_EQ(shot.height(), 1024) << args;
+        int differing = 0, coloured = 0;
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 768; ++x) {
+                differing += shot.pixel(x, y) != drawn.pixel(x, y);
+                coloured += shot.pixel(x, y) != eng::makePixel(255, 0, 0, 0);
+            }
+        EXPECT_EQ(differing, 0) << args;
+        EXPECT_GT(coloured, 768 * 1024 / 2) << args;  // the title screen, not a black frame
+    }
 }
 
 TEST(Runner, SameSeedReplaysTheSameRunAndAnotherSeedDoesNot) {

@@ -14,7 +14,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/sdl/FrameBlit.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Image.h"
 #include "engine/render/Painter.h"
 #include "plugins/Ads.h"
 #include "state/GameState.h"
@@ -107,19 +109,40 @@ struct Window {
         return {static_cast<int>(a.x + x / 768 * a.w),
                 static_cast<int>(a.y + (1024 - y) / 1024 * a.h)};
     }
+    // What the window shows at a window pixel, whichever way frames reach it.
     uint32_t pixelAt(int x, int y) const {
         uint32_t p = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(SDL_GetRenderer(window->sdlWindow()), &r, SDL_PIXELFORMAT_ARGB8888, &p,
-                             4);
+        if (window->presentsToSurface()) {
+            SDL_Surface* s = SDL_GetWindowSurface(window->sdlWindow());
+            if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0xdeadbeef;
+            SDL_Rect r{x, y, 1, 1};
+            SDL_Surface* one =
+                SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_BlitSurface(s, &r, one, nullptr);
+            p = *static_cast<uint32_t*>(one->pixels);
+            SDL_FreeSurface(one);
+        } else {
+            SDL_Rect r{x, y, 1, 1};
+            SDL_RenderReadPixels(SDL_GetRenderer(window->sdlWindow()), &r, SDL_PIXELFORMAT_ARGB8888,
+                                 &p, 4);
+        }
         return p & 0xffffff;
     }
 };
 
 }  // namespace
 
-TEST(Window, A16By9WindowLetterboxesAndATapOnABarTouchesNothing) {
+// Both ways frames reach the window: its own surface (chosen without a GPU) and a texture.
+class WindowPaths : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override { setenv("FROSTELLA_PRESENT", GetParam(), 1); }
+    void TearDown() override { unsetenv("FROSTELLA_PRESENT"); }
+};
+INSTANTIATE_TEST_SUITE_P(Window, WindowPaths, ::testing::Values("surface", "texture"));
+
+TEST_P(WindowPaths, A16By9WindowLetterboxesAndATapOnABarTouchesNothing) {
     Window w;
+    EXPECT_EQ(w.window->presentsToSurface(), std::string(GetParam()) == "surface");
     w.listen();
     w.resize(1600, 900);
     // 900 high at 3:4 is 675 wide, centred: bars of 462 and 463 points.
@@ -269,4 +292,65 @@ TEST(Window, ATouchScreenTapIsExactlyOneTouch) {
     finger(SDL_FINGERUP, 50, 450, 8);
     w.pump();
     EXPECT_EQ(w.touches.size(), 2u);
+}
+
+namespace {
+// A square of frame pixels that moves when told.
+struct Square : eng::Node {
+    eng::Vec2 at;
+    void draw(const eng::DrawContext& ctx) override {
+        ctx.canvas->fillRect({at.x, at.y, 30, 20}, {1, 0.5f, 0.25f, 1});
+    }
+};
+}  // namespace
+
+// Without a GPU, frames go into the window surface: only the changed rectangles are copied or
+// scaled in, yet the window shows exactly what a whole frame scaled in, with its bars, shows.
+TEST(Window, ChangedRectanglesOnTheSurfaceShowWhatTheWholeFrameShows) {
+    setenv("FROSTELLA_PRESENT", "surface", 1);
+    Window w;
+    unsetenv("FROSTELLA_PRESENT");
+    ASSERT_TRUE(w.window->presentsToSurface());
+    auto* scene = eng::Scene::create();
+    auto* square = new Square;
+    square->autorelease();
+    scene->addChild(square);
+    eng::Director& d = eng::Director::get();
+    d.runWithScene(scene);
+    d.setRenderEnabled(true);
+    for (const SDL_Point size : {SDL_Point{1000, 900}, SDL_Point{768, 1024}}) {
+        w.resize(size.x, size.y);
+        for (int step = 0; step < 6; ++step) {
+            square->at = {float(37 * step + 5), float(53 * step + 11)};
+            const uint64_t before = w.window->stats().uploadedPixels;
+            w.engine.frames(1);
+            SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + ", step " +
+                         std::to_string(step));
+            // Where the square left and where it came: a few 16 x 16 tiles each.
+            if (step > 0) {
+                EXPECT_LE(w.window->stats().uploadedPixels - before, 2u * 64 * 48);
+            }
+            SDL_Surface* s = SDL_GetWindowSurface(w.window->sdlWindow());
+            ASSERT_NE(s, nullptr);
+            std::vector<uint32_t> want(size_t(s->w) * size_t(s->h));
+            eng::WindowPixels px{want.data(), s->w, s->h, s->w * 4};
+            const eng::SdlWindow::Area a = w.window->frameArea();
+            const eng::FrameArea area{int(a.x), int(a.y), int(a.w), int(a.h)};
+            const uint32_t bar =
+                eng::makePixel(255, eng::SdlWindow::kBackground[0], eng::SdlWindow::kBackground[1],
+                               eng::SdlWindow::kBackground[2]);
+            eng::fillOutside(area, bar, px);
+            const eng::Image& frame = d.frame();
+            eng::blitFrame(frame, {0, 0, frame.width(), frame.height()}, area, px);
+            long differ = 0;
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                for (int x = 0; x < s->w; ++x)
+                    differ += (row[x] & 0xffffff) !=
+                              (want[size_t(y) * size_t(s->w) + size_t(x)] & 0xffffff);
+            }
+            EXPECT_EQ(differ, 0);
+        }
+    }
 }

@@ -42,8 +42,9 @@ inline const Vec2 kRubFrom{250, 550}, kRubTo{450, 550};
 
 class Game {
   public:
-    // platform: where frames go (null: a headless frame nobody looks at).
-    explicit Game(eng::Platform* platform = nullptr) : platform_({768, 1024}) {
+    // platform: where frames go (null: a headless frame of `frame` pixels nobody looks at).
+    explicit Game(eng::Platform* platform = nullptr, eng::Size frame = {768, 1024})
+        : platform_(frame) {
         auto& d = eng::Director::get();
         d.reset();
         eng::PictureCache::get().clear();
@@ -131,6 +132,13 @@ class Game {
 inline bool drawingOn(benchmark::State& state, const Game& game, const char* screen) {
     if (!game.launched()) {
         state.SkipWithError("the game did not launch (is the content built?)");
+        return false;
+    }
+    // Without the generated pictures every one is a placeholder: figures of nothing.
+    if (!std::filesystem::exists(std::filesystem::path(FROSTELLA_DEFAULT_CONTENT_DIR) /
+                                 "scene-pictures.txt")) {
+        state.SkipWithError("no content in " FROSTELLA_DEFAULT_CONTENT_DIR
+                            " (build the frostella_content target)");
         return false;
     }
     eng::Director::get().setRenderEnabled(true);

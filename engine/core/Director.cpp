@@ -1,6 +1,8 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Journal.h"
@@ -66,12 +68,21 @@ void Director::mainLoop(int steps) {
     for (int i = 0; i < steps && animating_; ++i) step(render_ && i == steps - 1);
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+}  // namespace
+
 void Director::step(bool draw) {
+    const auto start = Clock::now();
     ++frames_;
     ActionManager::get().update(kFrameTime);
     Scheduler::get().update(kFrameTime);
     const bool switched = pending_ != nullptr;
     applyPendingScene();
+    times_ = {msBetween(start, Clock::now()), 0, 0};
     if (draw) render();
     auto work = std::move(afterFrame_);
     afterFrame_.clear();
@@ -86,16 +97,23 @@ constexpr Color4F kBackground{0, 0, 0, 1};
 Canvas::Box referenceDamage;  // a reference frame changes all of its pixels
 }  // namespace
 
-void Director::drawScene(Painter& painter) {
+void Director::drawScene(Painter& painter, int w, int h) {
     const Size design = getWinSize();
+    if (!(design.width > 0 && design.height > 0)) return;
+    const float sx = float(w) / design.width, sy = float(h) / design.height;
     if (running_) {
         DrawContext ctx;
         ctx.canvas = &painter;
         // Design points (y up) -> frame pixels (y down).
-        ctx.toTarget = Affine{1, 0, 0, -1, 0, design.height};
+        ctx.toTarget = Affine{sx, 0, 0, -sy, 0, float(h)};
         running_->visit(ctx);
     }
-    for (Overlay* o : overlays_) o->draw(painter);
+    if (sx == 1 && sy == 1) {
+        for (Overlay* o : overlays_) o->draw(painter);
+    } else {
+        ScaledPainter scaled(painter, sx, sy);
+        for (Overlay* o : overlays_) o->draw(scaled);
+    }
     painter.clearClip();
 }
 
@@ -103,15 +121,33 @@ void Director::drawReference(Canvas& canvas) {
     canvas.clearClip();
     canvas.clear(kBackground);
     CanvasPainter painter(canvas);
-    drawScene(painter);
+    const Image* target = canvas.target();
+    if (target) drawScene(painter, target->width(), target->height());
+}
+
+Image Director::drawDesignFrame() {
+    const Size design = getWinSize();
+    Image out(static_cast<int>(design.width), static_cast<int>(design.height));
+    if (out.empty()) return out;
+    Canvas canvas(out);
+    drawReference(canvas);
+    return out;
+}
+
+Size Director::frameSizeInPixels() const {
+    const Size design = getWinSize();
+    const Size f = view_ ? view_->getFrameSize() : Size{};
+    if (!(f.width >= 1 && f.height >= 1))
+        return {std::floor(design.width), std::floor(design.height)};
+    return {std::round(f.width), std::round(f.height)};
 }
 
 void Director::render() {
-    // The frame is one pixel per design point; it is made again only when the design size
-    // changes (at start-up), so a steady frame allocates nothing.
-    const Size design = getWinSize();
-    const int w = static_cast<int>(design.width), h = static_cast<int>(design.height);
-    if (w <= 0 || h <= 0) return;  // no view: nothing to draw on
+    // The frame is made again only when the frame size changes (at start-up, or a window
+    // resized), so a steady frame allocates nothing.
+    const Size size = frameSizeInPixels();
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0 || getWinSize().width <= 0) return;  // no view: nothing to draw on
     if (!canvas_ || frame_->width() != w || frame_->height() != h) {
         canvas_.reset();
         renderer_.reset();
@@ -120,16 +156,20 @@ void Director::render() {
         renderer_ = std::make_unique<FrameRenderer>(*frame_);
         applyRenderSettings();
     }
+    const auto start = Clock::now();
     if (settings_.reference) {
         drawReference(*canvas_);
         referenceDamage = {0, 0, w, h};
         *damage_ = {std::span<const Canvas::Box>(&referenceDamage, 1), referenceDamage};
     } else {
         list_->reset(frame_->width(), frame_->height(), frame_.get());
-        drawScene(*list_);
-        *damage_ = renderer_->render(*list_, kBackground);
+        drawScene(*list_, w, h);
     }
+    const auto recorded = Clock::now();
+    if (!settings_.reference) *damage_ = renderer_->render(*list_, kBackground);
     if (platform_) platform_->presentChanged(*frame_, *damage_);
+    times_.record = msBetween(start, recorded);
+    times_.draw = msBetween(recorded, Clock::now());
 }
 
 void Director::setRenderSettings(const RenderSettings& s) {
@@ -145,6 +185,7 @@ void Director::applyRenderSettings() {
 }
 
 const DrawList& Director::lastDrawList() const { return *list_; }
+
 const FrameDamage& Director::lastDamage() const { return *damage_; }
 
 const Image& Director::frame() const { return *frame_; }

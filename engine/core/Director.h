@@ -93,10 +93,17 @@ class Director {
     // first. False when none took it.
     bool handleWheel(Vec2 glPoint, Vec2 lines);
 
-    // The last drawn frame, one pixel per design point, premultiplied (empty before the first).
+    // The last drawn frame, premultiplied (empty before the first), at the view's frame size in
+    // pixels (the window's or device's own; the design size when there is none): the design is
+    // stretched onto it, each axis by its own factor, as touches are mapped.
     const Image& frame() const;
+    // The view's frame size in whole pixels: what render() draws at.
+    Size frameSizeInPixels() const;
     // Draws the running scene and the overlays into the frame now.
     void render();
+    // The running scene and the overlays drawn now, whole, at the design size (one pixel per
+    // point, as the runner's shots are), whatever the frame's size; touches nothing of the frame.
+    Image drawDesignFrame();
 
     // How frames are drawn. The reference draws the scene straight into the frame, whole, on
     // this thread; otherwise the scene is recorded into a draw list that is drawn in bands on
@@ -110,10 +117,18 @@ class Director {
     void setRenderSettings(const RenderSettings& s);
     const RenderSettings& getRenderSettings() const { return settings_; }
     // The reference frame: the running scene and the overlays drawn straight into the canvas's
-    // target, whole, over the background (touches nothing of the director's own frame).
+    // target, whole, over the background, the design stretched onto the target's size (touches
+    // nothing of the director's own frame).
     void drawReference(Canvas& canvas);
     // The draw list of the last frame drawn without the reference (the benchmarks replay it).
     const DrawList& lastDrawList() const;
+    // Where the last frame's wall time went, in ms (the benchmarks read it): the tick (actions,
+    // schedules, scene switch), recording the draw list (the scene visit, its commands and
+    // hashes; in the reference, drawing the whole frame) and drawing it, presenting included.
+    struct FrameTimes {
+        double tick = 0, record = 0, draw = 0;
+    };
+    const FrameTimes& lastFrameTimes() const { return times_; }
     // The pixels the last render changed (empty: nothing changed); valid until the next render.
     const FrameDamage& lastDamage() const;
 
@@ -125,7 +140,8 @@ class Director {
     Director();
     void applyPendingScene();
     void step(bool draw);
-    void drawScene(Painter& painter);
+    // The design stretched onto a target of w x h pixels.
+    void drawScene(Painter& painter, int w, int h);
     void applyRenderSettings();
 
     RefPtr<Scene> running_;
@@ -133,7 +149,7 @@ class Director {
     RefPtr<View> view_;
     Platform* platform_ = nullptr;
     std::unique_ptr<Image> frame_;
-    // Draws into frame_ (made at the first frame drawn, and again when the design size changes):
+    // Draws into frame_ (made at the first frame drawn, and again when the frame size changes):
     // the canvas keeps its masks and scratch memory, so a frame allocates nothing once they
     // exist.
     std::unique_ptr<Canvas> canvas_;
@@ -141,6 +157,7 @@ class Director {
     std::unique_ptr<FrameRenderer> renderer_;
     std::unique_ptr<FrameDamage> damage_;
     RenderSettings settings_;
+    FrameTimes times_;
     std::vector<Overlay*> overlays_;
     std::vector<std::function<void()>> afterFrame_;
     double interval_ = 1.0 / 60.0;

@@ -52,4 +52,32 @@ class CanvasPainter final : public Painter {
     Canvas& canvas_;
 };
 
+// Passes every call on to another painter, scaled: what is drawn in one unit (design points)
+// lands in another's pixels (a frame of the device's own size).
+class ScaledPainter final : public Painter {
+  public:
+    ScaledPainter(Painter& to, float sx, float sy) : to_(to), sx_(sx), sy_(sy) {}
+    using Painter::drawImage;
+    void drawImage(const Image& src, const Rect& srcRect, const Affine& srcToTarget,
+                   uint8_t opacity, BlendFunc blend, Color3B tint) override {
+        to_.drawImage(src, srcRect, Affine::scaling(sx_, sy_) * srcToTarget, opacity, blend, tint);
+    }
+    void fillRect(const Rect& r, Color4F colour) override { to_.fillRect(scaled(r), colour); }
+    void setClip(const Rect& r) override { to_.setClip(scaled(r)); }
+    void clearClip() override { to_.clearClip(); }
+    bool hasClip() const override { return to_.hasClip(); }
+    Rect clip() const override {
+        const Rect c = to_.clip();
+        return {c.origin.x / sx_, c.origin.y / sy_, c.size.width / sx_, c.size.height / sy_};
+    }
+    const Image* target() const override { return to_.target(); }
+
+  private:
+    Rect scaled(const Rect& r) const {
+        return {r.origin.x * sx_, r.origin.y * sy_, r.size.width * sx_, r.size.height * sy_};
+    }
+    Painter& to_;
+    float sx_, sy_;
+};
+
 }  // namespace eng

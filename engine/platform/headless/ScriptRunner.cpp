@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
 #include "engine/render/Png.h"
 
 namespace eng {
@@ -225,11 +226,16 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             touch(Event::Type::Ended, c.at[2], c.at[3]);
             break;
         case Kind::Shot: {
-            if (!Director::get().isRenderEnabled()) Director::get().render();
-            // A shot is the runner's, not the game's: written without a journal line.
+            // A shot is the runner's, not the game's: written without a journal line. It has
+            // the design's size whatever the frame's (a frame of another size is drawn again).
+            Director& d = Director::get();
+            const bool same = d.frameSizeInPixels() == d.getWinSize();
+            if (same && !d.isRenderEnabled()) d.render();
+            Image designFrame;
+            if (!same) designFrame = d.drawDesignFrame();
             std::vector<uint8_t> png;
             std::string why;
-            if (!encodePng(Director::get().frame(), 1, &png, &why) ||
+            if (!encodePng(same ? d.frame() : designFrame, 1, &png, &why) ||
                 !FileUtils::writeFileAtomic(c.text, png.data(), png.size(), &why)) {
                 error = "cannot write " + c.text + ": " + why;
                 writeFailed_ = true;

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameClock.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/sdl/FrameBlit.h"
 #include "engine/render/Image.h"
 #include "engine/render/Png.h"
 
@@ -22,6 +24,7 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DelEventWatch(&SdlWindow::watchEvent, this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (shadow_) SDL_FreeSurface(shadow_);
     if (window_) SDL_DestroyWindow(window_);
     if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -112,14 +115,7 @@ bool SdlWindow::open(std::string& error) {
     }
     if (!iconFile_.empty()) setWindowIcon(window_, iconFile_);
     SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-    // Read when a texture is made: the frame is scaled smoothly, not in blocks.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!choosePresentPath(error)) return false;
     // Repaints the window needs whatever the game draws, seen as SDL queues them.
     SDL_AddEventWatch(&SdlWindow::watchEvent, this);
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
@@ -132,9 +128,93 @@ bool SdlWindow::open(std::string& error) {
     return true;
 }
 
+namespace {
+
+// A render node of a GPU (Mesa's drivers) or NVIDIA's device: without either, OpenGL can only be
+// a software rasteriser.
+bool hasGpuDevice() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// The current OpenGL context's renderer string; true when it names a software rasteriser.
+bool softwareGl(std::string& name) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* r = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    if (!r) return false;
+    name = reinterpret_cast<const char*>(r);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+bool SdlWindow::choosePresentPath(std::string& error) {
+    const char* env = SDL_getenv("FROSTELLA_PRESENT");
+    std::string want = env ? env : "";
+    if (!want.empty() && want != "texture" && want != "surface") {
+        log("window: FROSTELLA_PRESENT=%s is neither texture nor surface; ignored", want.c_str());
+        want.clear();
+    }
+    std::string why = want.empty() ? "" : "FROSTELLA_PRESENT";
+    bool surface = want == "surface";
+    if (want.empty() && !hasGpuDevice()) {
+        surface = true;
+        why = "no GPU device";
+    } else if (!surface) {
+        // Read when a texture is made: the frame is scaled smoothly, not in blocks.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = SDL_GetError();
+            if (want == "texture") return false;
+            surface = true;
+            why = "no renderer: " + error;
+        } else {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer_, &info);
+            const std::string name = info.name ? info.name : "unknown";
+            std::string gl;
+            const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                                  (name.rfind("opengl", 0) == 0 && softwareGl(gl));
+            if (why.empty()) why = "renderer " + name + (gl.empty() ? "" : " on " + gl);
+            if (want.empty() && software) {
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+                surface = true;
+            }
+        }
+    }
+    if (surface) {
+        // Our own pixels in the window's memory, not a texture SDL would make for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) {
+            error = std::string("no window surface: ") + SDL_GetError();
+            return false;
+        }
+    }
+    toSurface_ = surface;
+    log("window: frames go %s (%s)", surface ? "into the window surface" : "through a texture",
+        why.c_str());
+    return true;
+}
+
+void SdlWindow::outputSize(int& w, int& h) const {
+    w = h = 0;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else if (window_)
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+}
+
 void SdlWindow::outputArea(int& x, int& y, int& w, int& h) const {
     int ow = 0, oh = 0;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    outputSize(ow, oh);
     x = y = 0;
     w = ow;
     h = oh;
@@ -153,7 +233,7 @@ void SdlWindow::outputArea(int& x, int& y, int& w, int& h) const {
 SdlWindow::Area SdlWindow::frameArea() const {
     int x, y, w, h, ow = 0, oh = 0, ww = 0, wh = 0;
     outputArea(x, y, w, h);
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    outputSize(ow, oh);
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     // Renderer pixels per window point (2 on a doubled high-density screen).
     const float sx = ow > 0 && ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
@@ -192,8 +272,12 @@ int SdlWindow::watchEvent(void* window, SDL_Event* e) {
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
+                self->exposed_ = true;
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 self->exposed_ = true;
+                // The window surface is made anew, its pixels unknown: shown whole, bars and all.
+                if (self->toSurface_) self->stale_ = true;
                 break;
             default:
                 break;
@@ -237,12 +321,132 @@ void SdlWindow::show() {
     exposed_ = false;
 }
 
+bool SdlWindow::ensureSurface(bool& made) {
+    made = false;
+    SDL_Surface* s = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!s) {
+        if (surface_) log("window: lost the window surface: %s", SDL_GetError());
+        surface_ = nullptr;
+        return false;
+    }
+    if (s != surface_ || s->w != surfaceW_ || s->h != surfaceH_) {
+        made = true;
+        surface_ = s;
+        surfaceW_ = s->w;
+        surfaceH_ = s->h;
+        if (shadow_) SDL_FreeSurface(shadow_);
+        shadow_ = nullptr;
+        // Our pixels' layout is the usual one of a 24- or 32-bit window; any other is converted
+        // by SDL from a copy in ours.
+        const uint32_t f = s->format->format;
+        if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) {
+            shadow_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!shadow_) {
+                log("window: cannot convert frames for the window surface: %s", SDL_GetError());
+                surface_ = nullptr;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+namespace {
+WindowPixels pixelsOf(SDL_Surface* s) {
+    return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch};
+}
+}  // namespace
+
+void SdlWindow::presentToSurface(const Image& frame) {
+    bool made;
+    if (!ensureSurface(made)) return;
+    SDL_Surface* target = shadow_ ? shadow_ : surface_;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    WindowPixels px = pixelsOf(target);
+    FrameArea a;
+    outputArea(a.x, a.y, a.w, a.h);
+    fillOutside(a, makePixel(255, kBackground[0], kBackground[1], kBackground[2]), px);
+    blitFrame(frame, {0, 0, frame.width(), frame.height()}, a, px);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (shadow_) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    ++stats_.presents;
+    ++stats_.uploads;
+    stats_.uploadedPixels += uint64_t(frame.width()) * uint64_t(frame.height());
+    shownW_ = frame.width();
+    shownH_ = frame.height();
+    stale_ = exposed_ = false;
+}
+
+void SdlWindow::presentChangedToSurface(const Image& frame, const FrameDamage& damage) {
+    bool made;
+    if (!ensureSurface(made)) return;
+    if (made || stale_ || frame.width() != shownW_ || frame.height() != shownH_)
+        return presentToSurface(frame);
+    if (damage.empty()) {
+        if (exposed_) showSurface();
+        return;
+    }
+    SDL_Surface* target = shadow_ ? shadow_ : surface_;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    WindowPixels px = pixelsOf(target);
+    FrameArea a;
+    outputArea(a.x, a.y, a.w, a.h);
+    // A few rectangles one by one; many (snow all over) as their bounding box.
+    constexpr size_t kMaxRects = 16;
+    SDL_Rect shown[kMaxRects];
+    int count = 0;
+    auto put = [&](const Canvas::Box& r) {
+        const Canvas::Box w = blitFrame(frame, r, a, px);
+        ++stats_.uploads;
+        stats_.uploadedPixels += uint64_t(r.width()) * uint64_t(r.height());
+        if (!w.empty()) shown[count++] = {w.x0, w.y0, w.width(), w.height()};
+    };
+    if (damage.rects.size() <= kMaxRects) {
+        for (const Canvas::Box& r : damage.rects) put(r);
+    } else {
+        put(damage.bounds);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (shadow_)
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect r = shown[i];
+            SDL_BlitSurface(shadow_, &shown[i], surface_, &r);
+        }
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window_, shown, count);
+    ++stats_.presents;
+    exposed_ = false;
+}
+
+void SdlWindow::showSurface() {
+    SDL_UpdateWindowSurface(window_);
+    ++stats_.presents;
+    exposed_ = false;
+}
+
+void SdlWindow::repaint() {
+    const Image& frame = Director::get().frame();
+    if (toSurface_) {
+        bool made;
+        if (stale_ || !ensureSurface(made) || made || frame.width() != shownW_ ||
+            frame.height() != shownH_)
+            present(frame);
+        else
+            showSurface();
+    } else if (stale_ || !texture_) {
+        present(frame);
+    } else if (renderer_) {
+        show();
+    }
+}
+
 void SdlWindow::present(const Image& frame) {
-    if (!renderer_ || frame.empty()) return;
+    if ((!renderer_ && !toSurface_) || frame.empty()) return;
     if (minimized_) {
         stale_ = true;
         return;
     }
+    if (toSurface_) return presentToSurface(frame);
     if (!ensureTexture(frame)) return;
     upload(frame, {0, 0, frame.width(), frame.height()});
     stale_ = false;
@@ -250,9 +454,10 @@ void SdlWindow::present(const Image& frame) {
 }
 
 void SdlWindow::presentChanged(const Image& frame, const FrameDamage& damage) {
-    if (!renderer_ || frame.empty()) return;
-    if (stale_ || minimized_ || frame.width() != textureW_ || frame.height() != textureH_)
-        return present(frame);
+    if ((!renderer_ && !toSurface_) || frame.empty()) return;
+    if (minimized_) return present(frame);
+    if (toSurface_) return presentChangedToSurface(frame, damage);
+    if (stale_ || frame.width() != textureW_ || frame.height() != textureH_) return present(frame);
     if (damage.empty()) {
         if (exposed_) show();
         return;
@@ -332,10 +537,7 @@ void SdlWindow::handleEvents(bool& quit) {
                     // The frame moved within the window, or the window was uncovered: shown
                     // again at once, bars and all, even while the game draws no new frame (the
                     // texture still holds the last frame unless it went stale).
-                    if (stale_ || !texture_)
-                        present(Director::get().frame());
-                    else if (renderer_)
-                        show();
+                    repaint();
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -8,6 +8,14 @@
 // mouse events made from fingers are ignored); the wheel and touchpad scroll what is under the
 // pointer (View::handleWheel). F11 and Alt+Enter switch full screen, Escape leaves it (else it
 // goes to the director's overlays), Ctrl+Q quits.
+//
+// Frames reach the screen one of two ways, chosen when the window opens and logged: with a GPU,
+// through a streaming texture of SDL's renderer (changed rectangles uploaded, the GPU scales);
+// without one (no DRI device, SDL's software renderer, or a software OpenGL such as llvmpipe or
+// SwiftShader), straight into the window's own surface: only the changed rectangles are copied,
+// or scaled with pixman where the window area is not the frame's size, and only they are sent to
+// the display; the bars are filled once, when the surface is made. FROSTELLA_PRESENT=texture or
+// =surface in the environment overrides the choice.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +26,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_KeyboardEvent;
 union SDL_Event;
 
@@ -48,6 +57,8 @@ class SdlWindow : public Platform {
         uint64_t presents = 0, uploads = 0, uploadedPixels = 0;
     };
     const Stats& stats() const { return stats_; }
+    // True when frames go into the window surface, false through the renderer's texture.
+    bool presentsToSurface() const { return toSurface_; }
 
     // Runs until the window closes: events, one game frame per animation interval, drawing.
     // While minimised (or the director's animation is stopped) no frame runs.
@@ -78,10 +89,24 @@ class SdlWindow : public Platform {
     // Window point -> frame pixel, clamped to the frame.
     Vec2 windowToFrame(float x, float y) const;
     void handleKey(const SDL_KeyboardEvent& key, bool& quit);
+    // The window's size in pixels (the renderer's output, or the surface's).
+    void outputSize(int& w, int& h) const;
+    // Picks the texture or the surface path (the renderer is made only for the texture path, or
+    // to ask the OpenGL driver what it is); false with a reason when neither works.
+    bool choosePresentPath(std::string& error);
     // False without a texture for the frame's size (made, and the window stale, when it changes).
     bool ensureTexture(const Image& frame);
     void upload(const Image& frame, const Canvas::Box& box);
     void show();
+    // The surface path: the whole frame and the bars, or only changed rectangles of the frame.
+    void presentToSurface(const Image& frame);
+    void presentChangedToSurface(const Image& frame, const FrameDamage& damage);
+    // The window surface, made again (false: none) when the window's size changed.
+    bool ensureSurface(bool& made);
+    // Shows the window surface again as it is (the display lost the window's pixels).
+    void showSurface();
+    // Shows the last frame again, bars and all, whichever way frames go.
+    void repaint();
     static int watchEvent(void* window, SDL_Event* e);
 
     Size override_;
@@ -92,6 +117,12 @@ class SdlWindow : public Platform {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int textureW_ = 0, textureH_ = 0;
+    bool toSurface_ = false;
+    SDL_Surface* surface_ = nullptr;  // the window's own (SDL owns it); null until first shown
+    SDL_Surface* shadow_ = nullptr;   // ours: frames in our layout for a window of another
+    int surfaceW_ = 0, surfaceH_ = 0;
+    // The frame size the surface last showed (another size is shown whole).
+    int shownW_ = 0, shownH_ = 0;
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     int64_t finger_ = 0;  // SDL_FingerID of the finger that is the touch while fingerDown_
