@@ -9,16 +9,18 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev libhwy-dev
   libpugixml-dev nlohmann-json3-dev
-  libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame
+  libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame rubberband-cli
 )
 # Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
-# installed desktop files, a virtual X server.
+# installed desktop files, a virtual X server, a speech recogniser and ffmpeg to listen to the
+# voices and measure the mix's loudness.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
   clang-format  # the format check
   desktop-file-utils appstream xvfb
+  pocketsphinx pocketsphinx-en-us ffmpeg
 )
 
 case "${1:-}" in
