@@ -12,6 +12,7 @@ namespace {
 
 const std::string kModel = "/usr/share/pocketsphinx/model/en-us";
 const std::string kFixtures = std::string(FROSTELLA_TEST_SOURCE_DIR) + "/fixtures/speech/";
+constexpr float kListenPeak = 0.178f;  // -15 dBFS
 
 std::string quote(const std::string& s) {
     std::string r = "'";
@@ -21,7 +22,7 @@ std::string quote(const std::string& s) {
 
 // Standard output of a shell command; nullopt when it fails.
 std::optional<std::string> output(const std::string& cmd) {
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen((cmd + " </dev/null").c_str(), "r");
     if (!p) return std::nullopt;
     std::string out;
     char buf[4096];
@@ -93,10 +94,16 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int 
 }
 
 std::string recognise(const std::string& audio, bool closed, const std::string& workDir) {
+    // At one level: with short clips the recogniser's feature normalisation has no time to
+    // adapt, and a clip peaking near full scale is heard worse than the same clip 6 to 10 dB
+    // quieter (a microphone's gain control does the same for a live speaker).
+    std::vector<float> s = decode(audio, 16000, workDir);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    if (peak <= 0) return "";
+    for (float& v : s) v *= kListenPeak / peak;
     const std::string wav = workDir + "/listen.wav";
-    if (!output("ffmpeg -v error -y -i " + quote(audio) + " -ar 16000 -ac 1 -c:a pcm_s16le " +
-                quote(wav)))
-        return "";
+    if (!writeWav(wav, s, 16000)) return "";
     std::string cmd = "pocketsphinx_continuous -logfn /dev/null -hmm " + quote(kModel + "/en-us") +
                       " -infile " + quote(wav);
     if (closed) {
@@ -124,7 +131,7 @@ bool heardAs(const std::string& heard, const std::string& phrase) {
 }
 
 std::optional<Loudness> loudness(const std::string& audio) {
-    const auto out = output("ffmpeg -nostats -hide_banner -i " + quote(audio) +
+    const auto out = output("ffmpeg -nostdin -nostats -hide_banner -i " + quote(audio) +
                             " -filter_complex ebur128=peak=true -f null - 2>&1");
     if (!out) return std::nullopt;
     const size_t summary = out->rfind("Summary:");
@@ -147,7 +154,7 @@ std::optional<Loudness> loudness(const std::string& audio) {
 
 std::vector<float> decode(const std::string& audio, int rate, const std::string& workDir) {
     const std::string raw = workDir + "/decoded.f32";
-    if (!output("ffmpeg -v error -y -i " + quote(audio) + " -ar " + std::to_string(rate) +
+    if (!output("ffmpeg -nostdin -v error -y -i " + quote(audio) + " -ar " + std::to_string(rate) +
                 " -ac 1 -f f32le " + quote(raw)))
         return {};
     std::ifstream f(raw, std::ios::binary);

@@ -21,9 +21,9 @@ bool writeWav(const std::string& path, const std::vector<float>& samples, int ra
 // An interleaved 16-bit WAV.
 bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int rate, int channels);
 
-// What pocketsphinx hears in an audio file (any format ffmpeg reads), lower case, words joined
-// by single spaces; empty when it hears nothing or fails. closed: the phrase grammar; else the
-// general language model.
+// What pocketsphinx hears in an audio file (any format ffmpeg reads), brought to a peak of
+// -15 dBFS, lower case, words joined by single spaces; empty when it hears nothing or fails.
+// closed: the phrase grammar; else the general language model.
 std::string recognise(const std::string& audio, bool closed, const std::string& workDir);
 
 // Whether what was heard is the phrase: the same words (the game's name, which the general model
