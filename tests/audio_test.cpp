@@ -553,7 +553,8 @@ TEST_F(MixTest, NoCombinationReachesFullScale) {
     EXPECT_EQ(fullScale(mixer_->finish()), 0);
     int16_t peak = 0;
     for (int16_t s : out) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
-    EXPECT_LE(peak, 29205);  // -1 dBFS
-    EXPECT_GT(peak, 28000);
+    const float ceiling = eng::SdlAudio::mixSettings().ceiling * 32767;  // -1.5 dBFS
+    EXPECT_LE(peak, ceiling + 1);
+    EXPECT_GT(peak, ceiling * 0.96f);
     audio().stopAll();
 }

@@ -5,14 +5,18 @@
 // praise together), and the overlay's speaker switched off and on again.
 //
 // What it checks: no sample the device got is at full scale; during every spoken clip the
-// voice's energy in the speech band (300-3,400 Hz) is at least 10 dB above everything else that
-// plays; a doubled tap plays once, at most 3 dB louder than a single one; the speaker's click is
-// heard when it switches the sound off and not when it switches it on.
+// voice's energy in the speech band (300-3,400 Hz) is at least 12 dB above everything else that
+// plays; the whole is at a normal loudness (-20 to -16 LUFS integrated, true peak at most
+// -1 dBTP, by ffmpeg's ebur128) and a speech recogniser understands at least 90 % of the praise
+// plays in it (both where ffmpeg and pocketsphinx are installed); a doubled tap plays once, at most
+// 3 dB louder than a single one; the speaker's click is heard when it switches the sound off and
+// not when it switches it on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +35,7 @@
 #include "state/GameState.h"
 #include "support/DiskMixer.h"
 #include "support/GameLaunch.h"
+#include "support/Speech.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -184,9 +189,14 @@ struct MixJourney {
     }
 };
 
+const std::map<std::string, std::string> kPhrases = {
+    {"perfect.mp3", "perfect"}, {"Vary_Good.mp3", "very good"}, {"Well_Done.mp3", "well done"},
+    {"amzing.mp3", "amazing"},  {"Excellent.mp3", "excellent"}, {"GOOD_JOB.mp3", "good job"},
+    {"owsome.mp3", "awesome"}};
+
 const Vec2 kTiles[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
 
-TEST(MixJourney, NeverClipsPraiseStandsOutDoubledTapsPlayOnceTheSpeakerClicksWhenItShould) {
+TEST(MixJourney, NormalLoudnessNeverClipsPraiseStandsOutAndIsUnderstoodDoubledTapsPlayOnce) {
     MixJourney j;
     ASSERT_TRUE(j.mixer.ok()) << j.mixer.error();
 
@@ -262,7 +272,7 @@ TEST(MixJourney, NeverClipsPraiseStandsOutDoubledTapsPlayOnceTheSpeakerClicksWhe
     const bool same = sounding(device) == sounding(out);
     EXPECT_TRUE(same) << "the device's bytes are not the mixed blocks";
 
-    // 2. Every spoken clip stands out in the speech band by 10 dB over everything else.
+    // 2. Every spoken clip stands out in the speech band by 12 dB over everything else.
     std::vector<double> v(voice.begin(), voice.end()), rest(voice.size());
     for (size_t i = 0; i < rest.size(); ++i) rest[i] = double(effects[i]) + music[i];
     v = speechBand(v);
@@ -273,6 +283,7 @@ TEST(MixJourney, NeverClipsPraiseStandsOutDoubledTapsPlayOnceTheSpeakerClicksWhe
     }
     ASSERT_GE(spoken.size(), 6u);  // the title voice and five praise clips
     double worst = 1e9;
+    std::vector<size_t> spokenEnd;  // where each clip's voice ends
     for (size_t k = 0; k < spoken.size(); ++k) {
         const size_t from = static_cast<size_t>(spoken[k]->at);
         size_t limit = std::min(voice.size(), from + 3 * kRate);
@@ -281,6 +292,7 @@ TEST(MixJourney, NeverClipsPraiseStandsOutDoubledTapsPlayOnceTheSpeakerClicksWhe
         for (size_t i = from; i < limit; ++i)
             if (std::fabs(voice[i]) > 1e-5f) to = i + 1;
         ASSERT_GT(to, from + kRate / 4) << spoken[k]->file << " is not heard";
+        spokenEnd.push_back(to);
         const double margin =
             10 * std::log10(energy(v, from, to) / (energy(rest, from, to) + 1e-30));
         float vp = 0;
@@ -290,12 +302,53 @@ TEST(MixJourney, NeverClipsPraiseStandsOutDoubledTapsPlayOnceTheSpeakerClicksWhe
             "over the rest\n",
             spoken[k]->file.c_str(), double(from) / kRate, double(to - from) / kRate,
             20 * std::log10(vp), margin);
-        EXPECT_GE(margin, 10) << spoken[k]->file << " at " << double(from) / kRate << " s";
+        EXPECT_GE(margin, 12) << spoken[k]->file << " at " << double(from) / kRate << " s";
         worst = std::min(worst, margin);
     }
     std::printf("mix: smallest speech-band margin %.1f dB\n", worst);
 
-    // 3. The page turns' doubled taps: one channel each, at most 3 dB over a single tap.
+    // 3. What the device got, as a listener hears it: a normal loudness for a tablet or a laptop
+    // (ffmpeg's ebur128), and every praise clip understood within the mix by a speech recogniser
+    // with the closed grammar.
+    const std::string missing = test::speech::missingTools();
+    if (missing.empty()) {
+        const std::string work = test::makeTempDir("mix");
+        const std::string wav = work + "/journey.wav";
+        ASSERT_TRUE(test::speech::writeWav(wav, device, kRate, 2));
+        const auto l = test::speech::loudness(wav);
+        ASSERT_TRUE(l.has_value());
+        std::printf("mix: integrated %.1f LUFS, loudness range %.1f LU, true peak %.1f dBTP\n",
+                    l->integrated, l->range, l->truePeak);
+        EXPECT_GE(l->integrated, -20);
+        EXPECT_LE(l->integrated, -16);
+        EXPECT_LE(l->truePeak, -1);
+
+        const size_t lag = size_t(j.mixer.lookahead());
+        int praises = 0, understood = 0;
+        for (size_t k = 0; k < spoken.size(); ++k) {
+            const std::string& file = spoken[k]->file;
+            if (file == "frostella.mp3") continue;
+            // The voice's span and a little around it (the recogniser wants the word's edges).
+            const size_t from = size_t(spoken[k]->at) + lag - kRate / 5;
+            const size_t to = std::min(out.size() / 2, spokenEnd[k] + lag + kRate / 5);
+            const std::vector<int16_t> cut(out.begin() + long(2 * from),
+                                           out.begin() + long(2 * to));
+            const std::string clip = work + "/praise.wav";
+            ASSERT_TRUE(test::speech::writeWav(clip, cut, kRate, 2));
+            const std::string heard = test::speech::recognise(clip, true, work);
+            const std::string said = kPhrases.at(file);
+            std::printf("mix: %-15s heard as \"%s\"\n", file.c_str(), heard.c_str());
+            ++praises;
+            understood += heard == said;
+        }
+        std::printf("mix: %d of %d praise plays understood in the mix\n", understood, praises);
+        EXPECT_GE(understood * 10, praises * 9);
+        std::filesystem::remove_all(work);
+    } else {
+        std::printf("mix: loudness and speech not measured, not installed: %s\n", missing.c_str());
+    }
+
+    // 4. The page turns' doubled taps: one channel each, at most 3 dB over a single tap.
     std::map<long, int> tapsPerStep;
     for (const Start& s : j.starts)
         if (s.file == frame::kTapButton) ++tapsPerStep[s.step];
@@ -322,7 +375,7 @@ TEST(MixJourney, NeverClipsPraiseStandsOutDoubledTapsPlayOnceTheSpeakerClicksWhe
         EXPECT_LE(two - one, 3.01);
     }
 
-    // 4. The speaker: heard when switching off (the first click), silent when switching on.
+    // 5. The speaker: heard when switching off (the first click), silent when switching on.
     std::vector<int64_t> clicks;
     for (size_t k = speakerFrom; k < j.starts.size(); ++k)
         if (j.starts[k].file == frame::kTapButton) clicks.push_back(j.starts[k].at);

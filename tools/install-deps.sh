@@ -10,11 +10,12 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev libhwy-dev
   libpugixml-dev nlohmann-json3-dev
-  libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame
+  libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame rubberband-cli
 )
 # Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
 # installed desktop files, a virtual X server, a browser and node for the web build's tests, a JSON
-# reader that is not ours (the store's test).
+# reader that is not ours (the store's test), a speech recogniser and ffmpeg to listen to the voices
+# and measure the mix's loudness.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
@@ -23,6 +24,7 @@ test_packages=(
   desktop-file-utils appstream xvfb
   chromium nodejs  # the web build's browser tests and benchmark (tests/web, bench/web)
   python3  # the store's file read by another JSON parser
+  pocketsphinx pocketsphinx-en-us ffmpeg  # the voices' recognition and the mix's loudness
 )
 # The web build (tools/web/build): emscripten and its tools, and what building the libraries'
 # Debian source packages takes (dpkg-source, ninja; the icons' larger sizes from their SVG).

@@ -68,7 +68,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open() {
     std::unique_ptr<SdlAudio> a(new SdlAudio());
     a->rate_ = rate;
     a->outChannels_ = channels;
-    a->mixdown_ = std::make_unique<Mixdown>(rate, channels);
+    a->mixdown_ = std::make_unique<Mixdown>(rate, channels, mixSettings());
     Mix_SetPostMix(&SdlAudio::postMix, a.get());
     return a;
 }

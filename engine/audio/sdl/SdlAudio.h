@@ -26,11 +26,21 @@ namespace eng {
 
 class SdlAudio : public AudioBackend {
   public:
-    // The buses' gains, on top of the volumes and gains the game asks for: voices loudest,
-    // effects clearly below, music under both.
-    static constexpr float kVoiceBus = 1.0f;
-    static constexpr float kEffectsBus = 0.5f;        // -6 dB
-    static constexpr float kMusicBus = 0.7f;          // -3 dB, on top of the game's 0.2
+    // The buses' gains, on top of the volumes and gains the game asks for, set so that play
+    // sits at a normal loudness for a tablet or a laptop (about -18 LUFS integrated) with the
+    // content's levels (voices near -18 LUFS, effects near -19 dBFS RMS, the music near
+    // -17 LUFS): voices loudest (their peaks reach the limiter), effects below, and the music,
+    // which the game plays at 0.2, brought up to a bed near -22 LUFS that steps well back under
+    // a voice, so praise stays more than 12 dB over it in the speech band.
+    static constexpr float kVoiceBus = 1.4f;    // +3 dB
+    static constexpr float kEffectsBus = 0.7f;  // -3 dB
+    static constexpr float kMusicBus = 2.8f;    // +9 dB, on top of the game's 0.2
+    static Mixdown::Settings mixSettings() {
+        Mixdown::Settings s;
+        s.ceiling = 0.841f;   // -1.5 dBFS: peaks between the samples stay under -1 dBTP
+        s.musicDuckDb = -16;  // the bed under a voice
+        return s;
+    }
     static constexpr float kMaxMergeBoost = 1.4125f;  // +3 dB: copies started together
 
     // Opens the audio device; nullptr (with a log line) when SDL audio, the MP3 decoder or the
