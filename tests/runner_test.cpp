@@ -405,7 +405,7 @@ TEST(Runner, BadCommandLineExitsTwoWithOneShortLine) {
                           "\" >/dev/null 2>" + dir + "/err.txt";
         int rc = std::system(cmd.c_str());
         EXPECT_EQ(WEXITSTATUS(rc), 2);
-        const std::string err = slurp(dir + "/err.txt");
+        const std::string err = test::readText(dir + "/err.txt");
         const std::string first = err.substr(0, err.find('\n'));
         EXPECT_NE(first.find(c.message), std::string::npos) << first.substr(0, 200);
         EXPECT_LT(first.size(), 200u);
