@@ -9,7 +9,8 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev libhwy-dev
   libpugixml-dev nlohmann-json3-dev
-  libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame rubberband-cli
+  libcairo2-dev libfreetype-dev fonts-sil-andika
+  espeak-ng festival festvox-us-slt-hts sox lame rubberband-cli
 )
 # Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
 # installed desktop files, a virtual X server, a speech recogniser and ffmpeg to listen to the
