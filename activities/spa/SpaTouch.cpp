@@ -252,7 +252,7 @@ void Spa_View::onTouchEnded(eng::Touch* touch, eng::Event*) {
     eng::Audio::get().stopEffect(static_cast<int>(rubSoundId));
     rubSoundPlaying = false;
     if (toolHeld) releaseTool();
-    eng::log("Hidden_Point_Location[%d]=Point(POSX*%.0f,POSY*%.0f);", pointLogIndex, touchPoint.x,
+    eng::debug("Hidden_Point_Location[%d]=Point(POSX*%.0f,POSY*%.0f);", pointLogIndex, touchPoint.x,
              touchPoint.y);
     pointLogIndex += 1;
 }

@@ -173,7 +173,7 @@ HostCallResult DesktopHost::saveLook(const std::string& fileName) {
         int error = 0;
         if (renameNoReplace(tmp, dst, error)) {
             lastShared_ = dst;
-            eng::logTagged("host", "shared %s as %s", fileName.c_str(), dst.c_str());
+            eng::debugTagged("host", "shared %s as %s", fileName.c_str(), dst.c_str());
             return HostCallResult::Called;
         }
         if (error != EEXIST) {

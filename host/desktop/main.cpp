@@ -1,6 +1,7 @@
 // The desktop host: plays the Android host's part. It sets up the platform (an SDL window, or
 // the headless runner), calls the game's native entry, launches the application and drives the
 // engine.
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     host::Options o = *parsed;
+    const char* verbose = std::getenv("FROSTELLA_VERBOSE");
+    eng::setLogVerbose(o.verbose || (verbose && std::string(verbose) == "1"));
     if (o.help) {
         std::cout << host::usage();
         return 0;
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
     eng::setLogSink([](const std::string& line) {
         eng::Journal::get().write("log", {{"text", line}});
     });
-    eng::log("frostella: content from %s", content.c_str());
+    eng::debug("frostella: content from %s", content.c_str());
 
     // The desktop's plug-ins and host activity stand in for the Android host's. The application
     // is made first: its design size and title shape the window.
