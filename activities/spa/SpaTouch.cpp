@@ -253,7 +253,7 @@ void Spa_View::onTouchEnded(eng::Touch* touch, eng::Event*) {
     rubSoundPlaying = false;
     if (toolHeld) releaseTool();
     eng::debug("Hidden_Point_Location[%d]=Point(POSX*%.0f,POSY*%.0f);", pointLogIndex, touchPoint.x,
-             touchPoint.y);
+               touchPoint.y);
     pointLogIndex += 1;
 }
 
