@@ -20,7 +20,7 @@ test_packages=(
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
   clang-format  # the format check
-  desktop-file-utils appstream xvfb
+  desktop-file-utils appstream man-db xvfb
   pocketsphinx pocketsphinx-en-us ffmpeg
 )
 
