@@ -87,14 +87,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     eng::View* view = director.getView();
     eng::Size frame = view ? view->getFrameSize() : eng::Size{};
     heightY = frame.height;
-    eng::log("wintrel(tempScreenSize Height %f)", heightY);
+    eng::debug("wintrel(tempScreenSize Height %f)", heightY);
 
     if (view)
         view->setDesignResolutionSize(kDesignSize.width, kDesignSize.height,
                                       eng::ResolutionPolicy::ExactFit);
 
     frame = view ? view->getFrameSize() : eng::Size{};
-    eng::log("Potraint...");
+    eng::debug("Potraint...");
 
     if (app::isDeviceClassFrame(frame)) {
         isIphon4 = true;

@@ -19,6 +19,6 @@ float BridgeClass::scaleMyView() {
     if (!(heightY > 0)) return 1.0f;
     float s = h * b / heightY;
     float scale = 1 - s / h;
-    eng::log("wintrel(Banner scale :: %f)", scale);
+    eng::debug("wintrel(Banner scale :: %f)", scale);
     return scale;
 }

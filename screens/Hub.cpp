@@ -151,5 +151,5 @@ void LevelScreen::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = la
 
 void LevelScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
     touchPoint = layerPoint(touch);
-    eng::log("Vec2(POSX*%.0f,POSY*%.0f)", touchPoint.x, touchPoint.y);
+    eng::debug("Vec2(POSX*%.0f,POSY*%.0f)", touchPoint.x, touchPoint.y);
 }

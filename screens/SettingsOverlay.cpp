@@ -219,7 +219,7 @@ void setting_panel::shareAction() {
 
 void setting_panel::shareCall() {
     const std::string path = eng::FileUtils::get().writablePath(bridge::kScreenShotFile);
-    eng::log("File path ::  %s", path.c_str());
+    eng::debug("File path ::  %s", path.c_str());
     // The host gets the bare file name; a missing host method makes this do nothing.
     bridge::shareScreenShot(shareNumber_);
 }
@@ -236,7 +236,7 @@ void setting_panel::Phase_Done() {
 void setting_panel::scaleYourView() {
     const float scale = BridgeClass::scaleMyView();
     if (getParent()) getParent()->setScaleY(scale);
-    eng::log("wintrel Scale My View :: %f", scale);
+    eng::debug("wintrel Scale My View :: %f", scale);
 }
 
 void setting_panel::onExit() {
@@ -250,5 +250,5 @@ void setting_panel::onTouchMoved(eng::Touch*, eng::Event*) {}
 
 void setting_panel::onTouchEnded(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 p = touch->getLocation();
-    eng::log("x= %f  y = %f", p.x, p.y);
+    eng::debug("x= %f  y = %f", p.x, p.y);
 }

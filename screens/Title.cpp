@@ -70,11 +70,11 @@ bool main_screen::init() {
     BridgeClass::showAd();
     plugin::Ads::show("home");
 
-    eng::log("wintrel(CurrBannerHeight) %d", plugin::Ads::bannerHeight());
-    eng::log("wintrel(getCurrBannerHeightInPixel) %d", plugin::Ads::bannerHeightInPixels());
-    eng::log("wintrel(getVersion) %s", plugin::Ads::version().c_str());
-    eng::log("wintrel(getWinSize Height) %f", director.getWinSize().height);
-    eng::log("wintrel(getVisibleSize Height) %f", director.getVisibleSize().height);
+    eng::debug("wintrel(CurrBannerHeight) %d", plugin::Ads::bannerHeight());
+    eng::debug("wintrel(getCurrBannerHeightInPixel) %d", plugin::Ads::bannerHeightInPixels());
+    eng::debug("wintrel(getVersion) %s", plugin::Ads::version().c_str());
+    eng::debug("wintrel(getWinSize Height) %f", director.getWinSize().height);
+    eng::debug("wintrel(getVisibleSize Height) %f", director.getVisibleSize().height);
 
     app::resetMakeover();
 
@@ -227,5 +227,5 @@ void main_screen::onTouchMoved(eng::Touch*, eng::Event*) {}
 void main_screen::onTouchEnded(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 p = eng::Director::get().convertToGL(touch->getLocationInView());
     const eng::Vec2 q = title->convertToNodeSpace(p);
-    eng::log("x= %f  y = %f", q.x, q.y);
+    eng::debug("x= %f  y = %f", q.x, q.y);
 }

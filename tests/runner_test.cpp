@@ -44,11 +44,13 @@ struct RunResult {
     std::string err;
 };
 
-RunResult runFrostella(const std::string& dir, const std::string& args, const std::string& script) {
+// env: assignments for the environment (FROSTELLA_VERBOSE is unset otherwise).
+RunResult runFrostella(const std::string& dir, const std::string& args, const std::string& script,
+                       const std::string& env = "") {
     std::ofstream(dir + "/s.txt") << script;
-    std::string cmd = std::string(FROSTELLA_BINARY) + " --headless --data-dir " + dir + "/data " +
-                      args + " --script " + dir + "/s.txt >" + dir + "/out.txt 2>" + dir +
-                      "/err.txt";
+    std::string cmd = "env -u FROSTELLA_VERBOSE " + env + " " + std::string(FROSTELLA_BINARY) +
+                      " --headless --data-dir " + dir + "/data " + args + " --script " + dir +
+                      "/s.txt >" + dir + "/out.txt 2>" + dir + "/err.txt";
     int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, test::readText(dir + "/out.txt"),
             test::readText(dir + "/err.txt")};
@@ -559,8 +561,37 @@ TEST(Runner, HelpListsEveryOptionAndExitsZero) {
     std::string usage = test::readText(dir + "/out.txt");
     for (const char* option :
          {"--headless", "--no-render", "--script", "--seed", "--frame", "--data-dir", "--content",
-          "--journal", "--pictures-dir", "--gallery", "--version", "--help"})
+          "--journal", "--pictures-dir", "--gallery", "--verbose", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// Play prints nothing but errors and warnings; --verbose or FROSTELLA_VERBOSE=1 adds the debug
+// lines (sizes, touches, choices), which the journal has either way.
+TEST(Runner, TheLogIsQuietUnlessVerboseAndErrorsAlwaysShow) {
+    const std::string dir = test::makeTempDir("frostella-runner");
+    const std::string script = "wait 5\ntap 386 300\nwait 3\n";
+    struct Case {
+        const char* args;
+        const char* env;
+        bool debug;
+    };
+    for (const Case& c :
+         {Case{"", "", false}, Case{"--verbose", "", true}, Case{"", "FROSTELLA_VERBOSE=1", true},
+          Case{"", "FROSTELLA_VERBOSE=0", false}}) {
+        SCOPED_TRACE(std::string(c.args) + c.env);
+        const RunResult r =
+            runFrostella(dir, std::string(c.args) + " --journal " + dir + "/j", script, c.env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err.find("wintrel(getWinSize Height)") != std::string::npos, c.debug) << r.err;
+        if (!c.debug) {
+            EXPECT_EQ(r.err, "");
+        }
+        EXPECT_NE(test::readText(dir + "/j").find("wintrel(getWinSize Height)"), std::string::npos);
+    }
+    const RunResult bad = runFrostella(dir, "--ads " + dir + "/none.json", script);
+    EXPECT_NE(bad.err.find("ads: cannot read"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find("wintrel"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 // Every engine journal line carries exactly its listed fields, besides "t" and "kind".

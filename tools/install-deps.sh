@@ -10,7 +10,8 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-mixer-dev libpixman-1-dev libpng-dev libhwy-dev
   libpugixml-dev nlohmann-json3-dev
-  libcairo2-dev espeak-ng festival festvox-us-slt-hts sox lame rubberband-cli
+  libcairo2-dev libfreetype-dev fonts-sil-andika
+  espeak-ng festival festvox-us-slt-hts sox lame rubberband-cli
 )
 # Tests and benchmarks: the JDK for the JNI test, clang for fuzzing, the validators of the
 # installed desktop files, a virtual X server, a browser and node for the web build's tests, a JSON
@@ -21,7 +22,7 @@ test_packages=(
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev  # tools/fuzz: libFuzzer
   clang-format  # the format check
-  desktop-file-utils appstream xvfb
+  desktop-file-utils appstream man-db xvfb
   chromium nodejs  # the web build's browser tests and benchmark (tests/web, bench/web)
   python3  # the store's file read by another JSON parser
   pocketsphinx pocketsphinx-en-us ffmpeg  # the voices' recognition and the mix's loudness

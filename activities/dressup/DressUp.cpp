@@ -259,7 +259,7 @@ void dressup_view::addTabs() {
         column->addChild(tab, 3);
         tab->setEnabled(true);
         tab->setTag(c);
-        eng::log("left_item[%d] tag %d", c, c);
+        eng::debug("left_item[%d] tag %d", c, c);
         tab->addTouchEventListener([this](eng::Ref* sender, eng::ui::TouchEventType type) {
             onButtonClick(sender, type);
         });
@@ -301,7 +301,7 @@ void dressup_view::dropItems(int c, bool create) {
             itemLists[c]->addChild(b, 3);
             b->setEnabled(true);
             b->setTag(10 * c + n);
-            eng::log(info(c).logLine, n, 10 * c + n);
+            eng::debug(info(c).logLine, n, 10 * c + n);
             b->addTouchEventListener([this](eng::Ref* sender, eng::ui::TouchEventType type) {
                 onButtonClick(sender, type);
             });
@@ -325,14 +325,14 @@ void dressup_view::onTouchMoved(eng::Touch* touch, eng::Event*) {
 
 void dressup_view::onTouchEnded(eng::Touch* touch, eng::Event*) {
     const eng::Vec2 p = eng::Director::get().convertToGL(touch->getLocationInView());
-    eng::log("panel_point[%d]=Vec2(POSX*%.2f,POSY*%.2f);", panelPointCount, p.x, p.y);
+    eng::debug("panel_point[%d]=Vec2(POSX*%.2f,POSY*%.2f);", panelPointCount, p.x, p.y);
     ++panelPointCount;
 }
 
 void dressup_view::onButtonClick(eng::Ref* sender, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     lastTag = static_cast<eng::Node*>(sender)->getTag();
-    eng::log("dressup tag %d", lastTag);
+    eng::debug("dressup tag %d", lastTag);
 
     if (lastTag >= 1 && lastTag <= kCategories) {
         const int c = lastTag;
@@ -358,7 +358,7 @@ void dressup_view::putOn(int c, int n) {
     app::wardrobeCounter(c) = n;
     if (eng::Random::get().intInRange(1, 3) == 2) Appriciation();
     frame::playEffect("tool_particle.mp3");
-    if (row.newPicture) eng::log("char_necklash tag...... %d", n);
+    if (row.newPicture) eng::debug("char_necklash tag...... %d", n);
 
     spark->resetSystem();
     spark->setPosition(row.sparkAt ? pt(*row.sparkAt) : (this->*row.picture)->getPosition());

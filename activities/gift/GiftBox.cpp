@@ -214,13 +214,13 @@ void GiftView::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = layer
 
 void GiftView::onTouchEnded(eng::Touch* touch, eng::Event*) {
     touchPoint = layerPoint(touch);
-    eng::log("Vec2(POSX*%.0f,POSY*%.0f)", touchPoint.x, touchPoint.y);
+    eng::debug("Vec2(POSX*%.0f,POSY*%.0f)", touchPoint.x, touchPoint.y);
 }
 
 void GiftView::touchEvent(eng::Ref* sender, eng::ui::TouchEventType type) {
     if (type != eng::ui::TouchEventType::ENDED) return;
     const int tag = static_cast<eng::Node*>(sender)->getTag();
-    eng::log("ui::Button==%d", tag);
+    eng::debug("ui::Button==%d", tag);
     const int j = tag % 10;
     const int step = currentTool;  // only the current tool's strip is shown
 

@@ -374,7 +374,7 @@ void Makeup::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = layerPo
 
 void Makeup::onTouchEnded(eng::Touch* touch, eng::Event*) {
     touchPoint = layerPoint(touch);
-    eng::log("Vec2(POSX*%.0f,POSY*%.0f)", touchPoint.x, touchPoint.y);
+    eng::debug("Vec2(POSX*%.0f,POSY*%.0f)", touchPoint.x, touchPoint.y);
 }
 
 void Makeup::touchEvent(eng::Ref* sender, eng::ui::TouchEventType type) {
@@ -402,7 +402,7 @@ void Makeup::touchEvent(eng::Ref* sender, eng::ui::TouchEventType type) {
         changeTexture(i);
         setItemValues.insert_or_assign(key, app::Value(i + 1));
     }
-    eng::log("map[%s] = %d", key.c_str(), setItemValues.at(key).asInt());
+    eng::debug("map[%s] = %d", key.c_str(), setItemValues.at(key).asInt());
 }
 
 void Makeup::restoreOverlay() {

@@ -68,7 +68,7 @@ void Spa_View::maskRubTest() {
     if (currentTool == kSoap) {
         EyeBlink();
         faceMask->setOpacity(254);
-        eng::log("Hidden CNT=%d", rubbedPoints);
+        eng::debug("Hidden CNT=%d", rubbedPoints);
         Particle_Call(centre);
         snapshot->clear(0, 0, 0, 0);
         toolHeld = false;
@@ -76,7 +76,7 @@ void Spa_View::maskRubTest() {
         returnSoap();
     } else {
         faceMask->setOpacity(254);
-        eng::log("Hidden CNT=%d", rubbedPoints);
+        eng::debug("Hidden CNT=%d", rubbedPoints);
         Particle_Call(centre);
         EyeBlink();
         snapshot->clear(0, 0, 0, 0);

@@ -252,8 +252,8 @@ void Spa_View::onTouchEnded(eng::Touch* touch, eng::Event*) {
     eng::Audio::get().stopEffect(static_cast<int>(rubSoundId));
     rubSoundPlaying = false;
     if (toolHeld) releaseTool();
-    eng::log("Hidden_Point_Location[%d]=Point(POSX*%.0f,POSY*%.0f);", pointLogIndex, touchPoint.x,
-             touchPoint.y);
+    eng::debug("Hidden_Point_Location[%d]=Point(POSX*%.0f,POSY*%.0f);", pointLogIndex, touchPoint.x,
+               touchPoint.y);
     pointLogIndex += 1;
 }
 

@@ -247,7 +247,7 @@ HostCallResult DesktopHost::saveLookBytes(const std::vector<uint8_t>& bytes, con
         int error = 0;
         if (renameNoReplace(tmp, dst, error)) {
             lastShared_ = dst;
-            eng::logTagged("host", "shared %s as %s", what.c_str(), dst.c_str());
+            eng::debugTagged("host", "shared %s as %s", what.c_str(), dst.c_str());
             return HostCallResult::Called;
         }
         if (error != EEXIST) {

@@ -12,8 +12,9 @@ std::function<void(const std::string&)>& sink() {
     return s;
 }
 bool g_toStderr = true;
+bool g_verbose = false;
 
-void emit(const char* tag, const char* fmt, va_list args) {
+void emit(const char* tag, bool isDebug, const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -25,7 +26,7 @@ void emit(const char* tag, const char* fmt, va_list args) {
         std::vsnprintf(buf.data(), buf.size(), fmt, args);
         line.append(buf.data(), static_cast<size_t>(n));
     }
-    if (g_toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (g_toStderr && (!isDebug || g_verbose)) std::fprintf(stderr, "%s\n", line.c_str());
     if (sink()) sink()(line);
 }
 
@@ -34,14 +35,28 @@ void emit(const char* tag, const char* fmt, va_list args) {
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    emit(nullptr, fmt, args);
+    emit(nullptr, false, fmt, args);
+    va_end(args);
+}
+
+void debug(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(nullptr, true, fmt, args);
     va_end(args);
 }
 
 void logTagged(const char* tag, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    emit(tag, fmt, args);
+    emit(tag, false, fmt, args);
+    va_end(args);
+}
+
+void debugTagged(const char* tag, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    emit(tag, true, fmt, args);
     va_end(args);
 }
 
@@ -64,5 +79,7 @@ std::string printable(std::string_view bytes) {
 
 void setLogSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
 void setLogToStderr(bool on) { g_toStderr = on; }
+void setLogVerbose(bool on) { g_verbose = on; }
+bool logVerbose() { return g_verbose; }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/render/Painter.h"
+#include "engine/render/TextAtlas.h"
 
 namespace eng::text {
 
@@ -79,12 +80,17 @@ const Glyph* find(char c) {
 }  // namespace
 
 float width(std::string_view s, float scale) {
+    if (const TextAtlas* atlas = TextAtlas::content()) return atlas->width(s, scale);
     if (s.empty()) return 0;
     return static_cast<float>(static_cast<int>(s.size()) * kAdvance - (kAdvance - kGlyphWidth)) *
            scale;
 }
 
 void draw(Painter& canvas, std::string_view s, Vec2 topLeft, float scale, Color4F colour) {
+    if (const TextAtlas* atlas = TextAtlas::content()) {
+        atlas->draw(canvas, s, topLeft, scale, colour);
+        return;
+    }
     for (size_t i = 0; i < s.size(); ++i) {
         const Glyph* g = find(s[i]);
         if (!g) continue;

@@ -13,7 +13,7 @@ const char* usage() {
            "[--demo]\n"
            "                 [--pictures-dir DIR] [--gallery] [--monkey EVENTS] [--monkey-frame-ms "
            "MS]\n"
-           "                 [--version] [--help]\n"
+           "                 [--verbose] [--version] [--help]\n"
            "  --headless      no window; game time runs as fast as the CPU allows\n"
            "  --no-render     headless: do not draw frames (a shot still draws the current one)\n"
            "  --script FILE   run script commands from FILE (- = standard input), then exit\n"
@@ -31,6 +31,8 @@ const char* usage() {
            "  --pictures-dir DIR  where shared looks are saved (in DIR/Frostella); default: the\n"
            "                  pictures folder in a window, DATA-DIR/Pictures headless\n"
            "  --gallery       show the saved looks in a window\n"
+           "  --verbose       also print the debug lines (touches, sizes, choices); the same as\n"
+           "                  FROSTELLA_VERBOSE=1\n"
            "  --version       print the version and exit\n";
 }
 
@@ -112,6 +114,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         else if (a == "--version")
             o.version = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--gallery")
             o.gallery = true;
         else if (a == "--script") {

@@ -14,7 +14,8 @@ struct Options {
     bool demo = false;
     bool help = false;
     bool version = false;
-    std::string script;  // file, "-" for standard input, empty for none
+    bool verbose = false;  // debug lines on standard error too (also FROSTELLA_VERBOSE=1)
+    std::string script;    // file, "-" for standard input, empty for none
     std::optional<uint64_t> seed;
     int frameW = 0, frameH = 0;  // 0 = the window's own size (headless: 768 x 1024)
     std::string dataDir;

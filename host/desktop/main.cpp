@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     host::Options o = *parsed;
+    const char* verbose = std::getenv("FROSTELLA_VERBOSE");
+    eng::setLogVerbose(o.verbose || (verbose && std::string(verbose) == "1"));
     if (o.help) {
         std::cout << host::usage();
         return 0;
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
     eng::setLogSink([](const std::string& line) {
         eng::Journal::get().write("log", {{"text", line}});
     });
-    eng::log("frostella: content from %s", content.c_str());
+    eng::debug("frostella: content from %s", content.c_str());
     if (!owner)
         eng::log("frostella: another game is playing with %s; this one plays without saving",
                  dataDir.c_str());

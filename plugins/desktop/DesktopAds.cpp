@@ -150,11 +150,11 @@ void DesktopAdNetwork::init() {
         placements_.push_back(std::move(p));
     }
     const AdPacing::Rules& r = pacing_.rules();
-    eng::logTagged("ads",
-                   "desktop network: %zu placements, child-directed, max rating %s; full-screen "
-                   "ads from %g s, %g s apart, closable after %g s",
-                   placements_.size(), config_.maxAdContentRating.c_str(), r.afterLaunch,
-                   r.minInterval, r.closeAfter);
+    eng::debugTagged("ads",
+                     "desktop network: %zu placements, child-directed, max rating %s; full-screen "
+                     "ads from %g s, %g s apart, closable after %g s",
+                     placements_.size(), config_.maxAdContentRating.c_str(), r.afterLaunch,
+                     r.minInterval, r.closeAfter);
 }
 
 DesktopAdNetwork::Placement* DesktopAdNetwork::find(const std::string& name) const {

@@ -11,7 +11,7 @@
 
 namespace plugin {
 
-void DesktopSocialNetwork::init() { eng::logTagged("social", "desktop: nothing to connect to"); }
+void DesktopSocialNetwork::init() { eng::debugTagged("social", "desktop: nothing to connect to"); }
 
 void installDesktopPlugins(const std::string& adsConfigPath) {
     Ads::use(std::make_unique<DesktopAdNetwork>(

@@ -33,7 +33,7 @@ void DesktopRatingPrompt::draw(eng::Painter& c) {
 void DesktopRatingPrompt::onTap(eng::Vec2 p) {
     if (rateButton().containsPoint(p)) {
         eng::Journal::get().write("rating", {{"op", "rate"}});
-        eng::logTagged("rating", "desktop: no store page to open; thank you");
+        eng::debugTagged("rating", "desktop: no store page to open; thank you");
         close();
     } else if (notNowButton().containsPoint(p) || !card().containsPoint(p)) {
         eng::Journal::get().write("rating", {{"op", "notNow"}});

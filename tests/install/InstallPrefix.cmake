@@ -2,10 +2,11 @@
 # the title, then state and dump). The installed game must take its content from
 # <prefix>/share/frostella, which the journal shows, and a broken installed copy must stop it
 # with one line naming that directory, so the build tree's content is never used behind the
-# player's back.
+# player's back. The install strips the binary (--strip, as a package's install does) and brings
+# the manual page and the licences.
 #   cmake -DBUILD=<build dir> -DWORK=<scratch dir> -DAPP_ID=<id> -DVERSION=<version>
-#         -P InstallPrefix.cmake
-foreach(var BUILD WORK APP_ID VERSION)
+#         -DREADELF=<readelf> -P InstallPrefix.cmake
+foreach(var BUILD WORK APP_ID VERSION READELF)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "InstallPrefix.cmake needs -D${var}=...")
   endif()
@@ -16,7 +17,7 @@ set(content ${prefix}/share/frostella)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --strip --prefix ${prefix}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}${err}")
@@ -25,11 +26,17 @@ endif()
 set(theme ${prefix}/share/icons/hicolor)
 foreach(f ${game} ${content}/main_screen_bg.png ${content}/Backround_snowquill.mp3
           ${prefix}/share/applications/${APP_ID}.desktop
-          ${prefix}/share/metainfo/${APP_ID}.metainfo.xml ${theme}/scalable/apps/${APP_ID}.svg)
+          ${prefix}/share/metainfo/${APP_ID}.metainfo.xml ${theme}/scalable/apps/${APP_ID}.svg
+          ${prefix}/share/man/man6/frostella.6 ${prefix}/share/doc/frostella/LICENSE
+          ${content}/text/glyphs.png ${content}/text/OFL.txt)
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+execute_process(COMMAND ${READELF} -S -W ${game} RESULT_VARIABLE rc OUTPUT_VARIABLE sections)
+if(NOT rc EQUAL 0 OR sections MATCHES "\\.symtab|\\.debug_")
+  message(FATAL_ERROR "the installed binary is not stripped (${rc}):\n${sections}")
+endif()
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 foreach(size 48 128 256)
   set(icon ${theme}/${size}x${size}/apps/${APP_ID}.png)
@@ -58,7 +65,9 @@ foreach(line "Exec=${game}" "Icon=${APP_ID}" "StartupWMClass=${APP_ID}" "Categor
 endforeach()
 file(READ ${prefix}/share/metainfo/${APP_ID}.metainfo.xml meta)
 foreach(text "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
-             "<content_attribute id=\"money-advertising\">" "<release version=\"${VERSION}\"")
+             "<content_attribute id=\"money-advertising\">" "<release version=\"${VERSION}\""
+             "<project_license>MIT AND OFL-1.1-RFN</project_license>"
+             "<metadata_license>CC0-1.0</metadata_license>" "<screenshot type=\"default\">")
   string(FIND "${meta}" "${text}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the metainfo lacks ${text}")

@@ -32,6 +32,10 @@ bool writeSounds(const std::string& outDir, const std::string& workDir, int jobs
 // The application icon for the desktop (icons/icon-48.png, -128, -256 and icons/icon.svg);
 // not game content, so not in the manifest.
 bool writeIcons(const std::string& outDir);
+// The glyph atlas of the engine's own words (text/glyphs.png, text/glyphs.txt) and the
+// typeface's licence beside it (text/OFL.txt, a copy of licenceFile); not in the manifest either:
+// without it the engine draws its built-in pixel font.
+bool writeTextAtlas(const std::string& outDir, const std::string& licenceFile);
 
 // Reads the generated pictures back from contentDir and lays them out with their names, followed
 // by the composed previews. filter: only names containing it ("" for all). page >= 0 writes only

@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
     ok = gen::writeParticles(o.outDir) && ok;
     ok = gen::writeSkeletons(o.outDir) && ok;
     ok = gen::writeIcons(o.outDir) && ok;
+    ok = gen::writeTextAtlas(o.outDir, FROSTELLA_FONT_LICENCE) && ok;
     ok = copyText(o.textDir, o.outDir) && ok;
     sounds.join();
     ok = soundsOk && ok;

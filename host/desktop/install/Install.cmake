@@ -1,8 +1,10 @@
 # Installing like a Linux game, under one application id: the binary, its content under
-# share/frostella, the desktop entry, the hicolor theme icons and the AppStream metainfo.
-#   cmake --install build --prefix P   (DESTDIR is honoured for staging)
+# share/frostella, the desktop entry, the hicolor theme icons, the AppStream metainfo, the manual
+# page frostella(6) and the licence in share/doc/frostella.
+#   cmake --install build --strip --prefix P   (DESTDIR is honoured for staging; --strip takes
+#                                               the debug information out of the binary)
 include(GNUInstallDirs)
-set(FROSTELLA_APP_ID org.frostella.Frostella CACHE INTERNAL "desktop entry, icon, metainfo, window class")
+set(FROSTELLA_APP_ID org.frostella.frostella CACHE INTERNAL "desktop entry, icon, metainfo, window class")
 set(FROSTELLA_RELEASE_DATE 2026-12-25)  # of PROJECT_VERSION, for the metainfo's release list
 
 # The installed binary finds its content from its own place, so the whole prefix may be moved.
@@ -30,6 +32,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/frostella.metainfo.xml.in
                ${CMAKE_CURRENT_BINARY_DIR}/${FROSTELLA_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${FROSTELLA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/frostella.6.in ${CMAKE_CURRENT_BINARY_DIR}/frostella.6
+               @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/frostella.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The desktop entry names the binary by its full installed path, which only the install step
 # knows (cmake --install --prefix P), so it is written then.
