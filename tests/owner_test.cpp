@@ -212,6 +212,12 @@ TEST(Owner, TemporaryFilesOfAKilledGameAreRemovedAtTheNextStart) {
                                            looks + "/Frostella-20241224-183005.png"};
     for (const std::string& f : left) std::ofstream(f) << "partial";
     for (const std::string& f : kept) std::ofstream(f) << "whole";
+    // Earlier versions' names carry no owner: one two hours old is a dead write, a fresh one may
+    // be a running game's.
+    const std::string stale = looks + "/.Frostella-Ab12Cd", fresh = looks + "/.Frostella-Ef34Gh";
+    std::ofstream(stale) << "partial";
+    std::ofstream(fresh) << "partial";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
     std::ofstream(dir + "/s.txt") << "wait 0.1\n";
     Game game({"--no-render", "--data-dir", data, "--pictures-dir", dir + "/pictures", "--script",
                dir + "/s.txt"},
@@ -219,6 +225,8 @@ TEST(Owner, TemporaryFilesOfAKilledGameAreRemovedAtTheNextStart) {
     EXPECT_EQ(game.finish(), 0);
     for (const std::string& f : left) EXPECT_FALSE(fs::exists(f)) << f;
     for (const std::string& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
     fs::remove_all(dir);
 }
 
