@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "bridge/BridgeClass.h"
 #include "bridge/HostCalls.h"
@@ -406,6 +407,45 @@ TEST(DesktopHost, PicturesFolderFollowsXdg) {
 // The saved looks as the gallery shows them: newest first, unreadable pictures and temporary
 // files left out; a click opens one large, a click or Escape goes back, Escape on the grid
 // closes; a drag scrolls a long grid.
+// Many looks: the grid is listed before any picture is read, thumbnails come for the rows on
+// screen and a few around them, and those left far behind by a scroll are dropped (every look
+// used to be decoded, on the main thread, before the first frame, and all kept).
+TEST(Gallery, ListsAtOnceAndKeepsOnlyTheThumbnailsNearTheScreen) {
+    test::TestEngine engine({768, 1024}, true);
+    fs::path dir = fs::path(engine.dataDir()) / "looks";
+    fs::create_directories(dir);
+    eng::Image look(30, 40);
+    look.fill(eng::makePixel(255, 40, 200, 90));
+    ASSERT_TRUE(eng::savePng(look, (dir / "one.png").string()));
+    const size_t n = 300;
+    for (size_t i = 0; i < n; ++i)
+        fs::create_hard_link(dir / "one.png", dir / ("Frostella-" + std::to_string(i) + ".png"));
+    bridge::Gallery gallery(dir.string());
+    EXPECT_EQ(gallery.size(), n + 1);
+    EXPECT_EQ(gallery.thumbnails(), 0u);
+    eng::Director::get().addOverlay(&gallery);
+    auto settle = [&] {
+        for (int i = 0; i < 600 && !gallery.settled(); ++i) {
+            engine.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        engine.frames(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        engine.frames(1);
+        EXPECT_TRUE(gallery.settled());
+    };
+    settle();
+    const size_t rows = (1024 - 110) / 300 + 2, near = (rows + 2 * bridge::Gallery::kKeepRows) * 3;
+    EXPECT_GE(gallery.thumbnails(), 9u);
+    EXPECT_LE(gallery.thumbnails(), near);
+    EXPECT_EQ(eng::Director::get().frame().pixel(136, 283), eng::makePixel(255, 40, 200, 90));
+    for (int i = 0; i < 400; ++i) gallery.scrollBy(1000);
+    settle();
+    EXPECT_LE(gallery.thumbnails(), near);
+    EXPECT_GE(gallery.thumbnails(), 3u);
+    eng::Director::get().removeOverlay(&gallery);
+}
+
 TEST(Gallery, ShowsTheLooksNewestFirstOpensOneAndGoesBack) {
     test::TestEngine engine({768, 1024}, true);
     fs::path dir = fs::path(engine.dataDir()) / "looks";
@@ -422,12 +462,17 @@ TEST(Gallery, ShowsTheLooksNewestFirstOpensOneAndGoesBack) {
     ASSERT_TRUE(eng::savePng(eng::Image(4, 4), (dir / ".Frostella-tmp.png").string()));
 
     bridge::Gallery gallery(dir.string());
-    ASSERT_EQ(gallery.size(), 7u);
-    EXPECT_EQ(fs::path(gallery.file(0)).filename(), "Frostella-20241226.png");
-    EXPECT_EQ(fs::path(gallery.file(6)).filename(), "Frostella-20241220.png");
+    EXPECT_EQ(gallery.size(), 8u);  // listed at once; the broken one goes with its thumbnail
     bool closed = false;
     gallery.onClose = [&] { closed = true; };
     eng::Director::get().addOverlay(&gallery);
+    for (int i = 0; i < 600 && !gallery.settled(); ++i) {
+        engine.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(gallery.size(), 7u);
+    EXPECT_EQ(fs::path(gallery.file(0)).filename(), "Frostella-20241226.png");
+    EXPECT_EQ(fs::path(gallery.file(6)).filename(), "Frostella-20241220.png");
 
     auto tapCell = [&](size_t i) {
         eng::Rect r = gallery.cell(i);

@@ -142,18 +142,40 @@ TEST_F(StoreTest, KeysAreReadByTypeWithTheObviousSpellingsAccepted) {
 // The file the game writes is JSON for any reader, here Python's.
 TEST_F(StoreTest, TheFileIsJsonThatAnotherParserReads) {
     if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    // Python's reading of the file, less the check, against the keys the store holds.
+    auto pythonReads = [&](const nlohmann::json& keys) {
+        writeText(dir_ / "want.json", keys.dump());
+        const std::string cmd =
+            "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
+            "d.pop(\"#crc32\"); sys.exit(d != json.load(open(sys.argv[2])))' " +
+            path_.string() + " " + (dir_ / "want.json").string();
+        return std::system(cmd.c_str()) == 0;
+    };
+    writeText(path_, "{}");
     store().open(path_);
+    store().setInt("x", 2);
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(pythonReads({{"x", 2}})) << test::readText(path_);
+
     store().setBool("isAdAvailable", false);
     store().setBool("isFirstLaunch", true);
     store().setInt("adCounter", 41);
     ASSERT_TRUE(store().flush());
-    const std::string cmd =
-        "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
-        "sys.exit(0 if d[\"adCounter\"] == 41 and d[\"isFirstLaunch\"] is True "
-        "else 1)' " +
-        path_.string();
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << test::readText(path_);
+    EXPECT_TRUE(pythonReads(
+        {{"x", 2}, {"isAdAvailable", false}, {"isFirstLaunch", true}, {"adCounter", 41}}))
+        << test::readText(path_);
     EXPECT_EQ(test::readText(path_).find("  "), std::string::npos) << "written compactly";
+
+    // Keys a grown-up added are kept and written back as they were.
+    const nlohmann::json edited = nlohmann::json::parse(
+        R"({"adCounter": 41, "note": "für Mia \"☃\"\n", "list": [1, {"a": null}], "f": 0.5})");
+    writeText(path_, edited.dump(4));
+    store().open(path_);
+    store().setInt("adCounter", 42);
+    ASSERT_TRUE(store().flush());
+    nlohmann::json want = edited;
+    want["adCounter"] = 42;
+    EXPECT_TRUE(pythonReads(want)) << test::readText(path_);
 }
 
 // What a grown-up's editor does to the file: every key that can be read is kept, with at most

@@ -176,7 +176,9 @@ HostCallResult DesktopHost::share(const std::string& fileName) {
 void DesktopHost::screenShotWritten(unsigned share, const std::string& path, bool ok) {
     std::vector<uint8_t>& kept = kept_[share];
     kept.clear();
-    if (!ok) return;
+    // A share whose scene was left within its second never calls: only the latest few are kept.
+    while (kept_.size() > kKeptShares) kept_.erase(kept_.begin());
+    if (!ok || !kept_.count(share)) return;
     std::string why;
     auto bytes = eng::FileUtils::readFile(path, &why);
     if (!bytes || bytes->empty()) {

@@ -66,6 +66,7 @@ class DesktopHost : public HostCalls {
                                  const std::string& what);
 
     // Pictures of shares not handed over yet, by share number; empty bytes: not written.
+    static constexpr size_t kKeptShares = 4;
     std::map<unsigned, std::vector<uint8_t>> kept_;
     unsigned sharing_ = 0;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
+#include "engine/base/Log.h"
 #include "engine/render/BitmapText.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Png.h"
@@ -17,6 +19,7 @@ constexpr float kGap = 24;
 constexpr eng::Color4F kBackground{0.10f, 0.14f, 0.26f, 1};
 constexpr eng::Color4F kWhite{1, 1, 1, 1};
 constexpr eng::Color4F kPale{0.75f, 0.82f, 0.95f, 1};
+constexpr eng::Color4F kWaiting{0.16f, 0.21f, 0.36f, 1};  // a cell whose thumbnail is coming
 
 eng::Size design() { return eng::Director::get().getWinSize(); }
 
@@ -55,7 +58,7 @@ eng::Image thumbnail(const eng::Image& full) {
 
 }  // namespace
 
-Gallery::Gallery(std::string dir) : dir_(std::move(dir)) {
+Gallery::Gallery(std::string dir, int workers) : dir_(std::move(dir)) {
     struct Found {
         fs::file_time_type time;
         std::string name;
@@ -74,12 +77,145 @@ Gallery::Gallery(std::string dir) : dir_(std::move(dir)) {
         if (a.name.size() != b.name.size()) return a.name.size() > b.name.size();
         return a.name > b.name;
     });
-    for (const Found& f : found) {
-        std::string path = dir_ + "/" + f.name;
-        eng::Image full = eng::loadPng(path);
-        if (full.empty()) continue;
-        looks_.push_back({path, thumbnail(full)});
+    looks_.reserve(found.size());
+    uint64_t id = 0;
+    for (const Found& f : found)
+        looks_.push_back({dir_ + "/" + f.name, ++id, Look::State::Listed, eng::Image()});
+    for (int i = 0; i < std::max(1, workers); ++i) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            break;  // fewer workers, or none: refresh() then decodes on this thread
+        }
     }
+}
+
+Gallery::~Gallery() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+}
+
+void Gallery::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        auto [id, file] = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++busy_;
+        lock.unlock();
+        std::string why;
+        eng::Image full = eng::readPngFile(file, &why);
+        Done d{id, full.empty() ? eng::Image() : thumbnail(full)};
+        full = eng::Image();
+        lock.lock();
+        --busy_;
+        done_.push_back(std::move(d));
+    }
+}
+
+void Gallery::visibleRows(size_t& first, size_t& last) const {
+    const float pitch = cellHeight() + kGap;
+    const float top = std::max(0.0f, scroll_ - kGap);
+    first = static_cast<size_t>(top / pitch);
+    last = static_cast<size_t>((scroll_ + design().height - kHeader) / pitch) + 1;
+}
+
+void Gallery::refresh() {
+    std::vector<Done> done;
+    std::vector<uint64_t> queued;  // asked and not taken by a worker yet
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done.swap(done_);
+        for (const auto& job : jobs_) queued.push_back(job.first);
+    }
+    // Nothing new and the same rows: the jobs asked for stand.
+    if (done.empty() && asked_ && scroll_ == askedAt_) return;
+    asked_ = true;
+    askedAt_ = scroll_;
+    std::sort(queued.begin(), queued.end());
+    bool broken = false;
+    for (Done& d : done) {
+        auto it =
+            std::find_if(looks_.begin(), looks_.end(), [&](const Look& l) { return l.id == d.id; });
+        if (it == looks_.end() || it->state != Look::State::Asked) continue;
+        if (d.thumb.empty()) {
+            eng::log("gallery: cannot show %s", it->file.c_str());
+            it->state = Look::State::Broken;
+            broken = true;
+        } else {
+            it->thumb = std::move(d.thumb);
+            it->state = Look::State::Ready;
+        }
+    }
+    if (broken) {
+        std::erase_if(looks_, [](const Look& l) { return l.state == Look::State::Broken; });
+        scroll_ = std::clamp(scroll_, 0.0f, maxScroll());
+    }
+
+    size_t first, last;
+    visibleRows(first, last);
+    const size_t keepFrom = first > kKeepRows ? first - kKeepRows : 0, keepTo = last + kKeepRows;
+    std::deque<std::pair<uint64_t, std::string>> wanted;
+    // The rows on screen first, then outwards: below, above, below, ...
+    // One being decoded now is not asked again: its thumbnail comes.
+    auto ask = [&](size_t row) {
+        for (size_t i = row * kColumns; i < std::min(looks_.size(), (row + 1) * kColumns); ++i) {
+            Look& l = looks_[i];
+            const bool waiting = l.state == Look::State::Asked &&
+                                 std::binary_search(queued.begin(), queued.end(), l.id);
+            if (l.state != Look::State::Listed && !waiting) continue;
+            l.state = Look::State::Asked;
+            wanted.emplace_back(l.id, l.file);
+        }
+    };
+    for (size_t row = first; row < last; ++row) ask(row);
+    for (size_t k = 1; k <= kKeepRows; ++k) {
+        ask(last - 1 + k);
+        if (first >= k) ask(first - k);
+    }
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        const size_t row = i / kColumns;
+        if (row >= keepFrom && row < keepTo) continue;
+        Look& l = looks_[i];
+        if (l.state == Look::State::Ready || l.state == Look::State::Asked) {
+            l.thumb = eng::Image();
+            l.state = Look::State::Listed;
+        }
+    }
+    if (workers_.empty()) {
+        for (auto& [id, file] : wanted) {
+            std::string why;
+            eng::Image full = eng::readPngFile(file, &why);
+            done_.push_back({id, full.empty() ? eng::Image() : thumbnail(full)});
+        }
+        asked_ = false;  // collected at the next refresh
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_ = std::move(wanted);
+    }
+    wake_.notify_all();
+}
+
+size_t Gallery::thumbnails() const {
+    size_t n = 0;
+    for (const Look& l : looks_) n += !l.thumb.empty();
+    return n;
+}
+
+bool Gallery::settled() const {
+    size_t first, last;
+    visibleRows(first, last);
+    for (size_t i = first * kColumns; i < std::min(looks_.size(), last * kColumns); ++i)
+        if (looks_[i].state != Look::State::Ready) return false;
+    return true;
 }
 
 eng::Rect Gallery::cell(size_t i) const {
@@ -108,12 +244,17 @@ void Gallery::draw(eng::Painter& c) {
         if (!large_.empty()) drawFitted(c, large_, {0, 0, d.width, d.height});
         return;
     }
+    refresh();
     c.setClip({0, kHeader, d.width, d.height - kHeader});
-    for (size_t i = 0; i < looks_.size(); ++i) {
+    size_t first, last;
+    visibleRows(first, last);
+    for (size_t i = first * kColumns; i < std::min(looks_.size(), last * kColumns); ++i) {
         const eng::Rect r = cell(i);
-        if (r.maxY() < kHeader || r.minY() > d.height) continue;
         c.fillRect({r.minX() - 3, r.minY() - 3, r.size.width + 6, r.size.height + 6}, kPale);
-        drawFitted(c, looks_[i].thumb, r);
+        if (looks_[i].thumb.empty())
+            c.fillRect(r, kWaiting);
+        else
+            drawFitted(c, looks_[i].thumb, r);
     }
     c.clearClip();
     eng::text::drawCentred(c, "SAVED LOOKS", {0, 16, d.width, 48}, 6, kWhite);

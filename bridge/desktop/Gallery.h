@@ -3,10 +3,20 @@
 // there goes back to the grid; Escape on the grid closes the gallery. A drag (or the wheel)
 // scrolls a grid longer than the window. It is a director overlay over an empty scene, drawn in
 // design points (768 x 1024, y down).
+//
+// The grid shows at once, whatever the number of looks: the folder's names are listed first and
+// each cell is a frame until its thumbnail comes. Thumbnails are decoded on worker threads (which
+// touch only pixels), for the rows on screen and kKeepRows rows either side, nearest first;
+// those further away are dropped, so memory stays that of a few screens of thumbnails.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Director.h"
@@ -20,12 +30,17 @@ class Gallery : public eng::Overlay {
     static constexpr float kHeader = 110;        // design points above the grid
     static constexpr float kDragThreshold = 10;  // design points before a press scrolls
     static constexpr float kWheelStep = 80;      // design points a wheel line scrolls
+    static constexpr int kKeepRows = 4;          // rows off screen whose thumbnails are kept
 
-    // Reads the folder now: every readable "*.png" in it that is not a dot file (a share being
-    // written); a picture that cannot be read is left out (the loader logs it).
-    explicit Gallery(std::string dir);
+    // Lists the folder now: every "*.png" in it that is not a dot file (a share being written). A
+    // picture that turns out unreadable when its thumbnail is made leaves the grid.
+    explicit Gallery(std::string dir, int workers = 2);
+    ~Gallery() override;
 
     size_t size() const { return looks_.size(); }
+    // Thumbnails in memory now, and whether every cell on screen has its own (or is gone).
+    size_t thumbnails() const;
+    bool settled() const;
     const std::string& file(size_t i) const { return looks_[i].file; }
     int opened() const { return opened_; }  // index shown large, -1 on the grid
     float scroll() const { return scroll_; }
@@ -45,13 +60,34 @@ class Gallery : public eng::Overlay {
   private:
     struct Look {
         std::string file;
+        uint64_t id;  // names its thumbnail's job
+        enum class State : uint8_t { Listed, Asked, Ready, Broken } state = State::Listed;
         eng::Image thumb;
+    };
+    struct Done {
+        uint64_t id;
+        eng::Image thumb;  // empty: the picture could not be read
     };
     void open(int index);
     float maxScroll() const;
+    // The rows [first, last) on screen now.
+    void visibleRows(size_t& first, size_t& last) const;
+    // Takes the finished thumbnails, drops far ones and asks for the near ones (main thread).
+    void refresh();
+    void work();
 
     std::string dir_;
     std::vector<Look> looks_;
+    bool asked_ = false;  // jobs were asked for the rows at askedAt_
+    float askedAt_ = 0;
+    // Shared with the workers: jobs (id, file) nearest first, and the finished thumbnails.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<uint64_t, std::string>> jobs_;
+    std::vector<Done> done_;
+    size_t busy_ = 0;
+    bool stop_ = false;
+    std::vector<std::thread> workers_;
     eng::Image large_;
     int opened_ = -1;
     float scroll_ = 0;
