@@ -39,7 +39,7 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .drop = &S::dropShower};
     };
     auto cream = [](Tool id, int page, eng::Sprite* S::*jar, eng::Sprite* S::*stick,
-                    eng::Sprite* S::*held) {
+                    eng::Sprite* S::*held, const char* mask) {
         return ToolRow{.id = id,
                        .page = page,
                        .panel = jar,
@@ -53,6 +53,7 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .rubGate = 1.06f,
                        .eraserSize = 0.8f,
                        .eraserOffset = {-20, 140},
+                       .mask = mask,
                        .take = &S::takeCream};
     };
     auto eyeMask = [](Tool id, eng::Sprite* S::*panel, eng::Sprite* S::*held) {
@@ -93,14 +94,17 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
          .rubGate = 1.06f,
          .eraserSize = 1.3f,
          .eraserOffset = {0, 50},
+         .mask = "Char_Mask_Sop.png",
          .take = &S::takeSoap,
          .drop = &S::returnSoap},
         towel(kTowelA, 0, &S::panelTowelA),
         shower(kShowerA, 0, &S::panelShowerA),
-        cream(kPinkCream, 1, &S::panelPinkCream, &S::panelPinkStick, &S::heldPinkStick),
+        cream(kPinkCream, 1, &S::panelPinkCream, &S::panelPinkStick, &S::heldPinkStick,
+              "Char_Mask_Pink.png"),
         shower(kShowerB, 1, &S::panelShowerB),
         towel(kTowelB, 1, &S::panelTowelB),
-        cream(kBlueCream, 2, &S::panelBlueCream, &S::panelBlueStick, &S::heldBlueStick),
+        cream(kBlueCream, 2, &S::panelBlueCream, &S::panelBlueStick, &S::heldBlueStick,
+              "Char_Mask_Blue.png"),
         shower(kShowerC, 2, &S::panelShowerC),
         towel(kTowelC, 2, &S::panelTowelC),
         eyeMask(kEyeMaskLeft, &S::panelEyeMaskLeft, &S::heldEyeMaskLeft),
@@ -179,7 +183,7 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
 
 bool Spa_View::takeSoap() {
     panelSoap->setTexture("Panal_Soap_Empty.png");
-    maskStart("Char_Mask_Sop.png");
+    maskStart(toolRow(kSoap).mask);
     return true;
 }
 
@@ -195,14 +199,12 @@ bool Spa_View::takeShower() {
 }
 
 // A cream is left on the bar while a mask covers the face.
-bool Spa_View::takeCream() {
-    return maskStart(currentTool == kPinkCream ? "Char_Mask_Pink.png" : "Char_Mask_Blue.png");
-}
+bool Spa_View::takeCream() { return maskStart(toolRow(currentTool).mask); }
 
 bool Spa_View::takeEyeMask() {
     const bool left = currentTool == kEyeMaskLeft;
     showHint(left ? face(340, 523) : face(530, 521));
-    (left ? heldEyeMaskLeft : heldEyeMaskRight)->setLocalZOrder(12);
+    (this->*toolRow(currentTool).held)->setLocalZOrder(12);
     return true;
 }
 
@@ -240,7 +242,7 @@ bool Spa_View::takeSponge() {
 }
 
 bool Spa_View::takeCucumber() {
-    (currentTool == kCucumberLeft ? heldCucumberLeft : heldCucumberRight)->setLocalZOrder(12);
+    (this->*toolRow(currentTool).held)->setLocalZOrder(12);
     return true;
 }
 
@@ -258,9 +260,7 @@ void Spa_View::dropShower() {
     showerParticle->stopSystem();
 }
 
-void Spa_View::dropEyeMask() {
-    (currentTool == kEyeMaskLeft ? heldEyeMaskLeft : heldEyeMaskRight)->setLocalZOrder(10);
-}
+void Spa_View::dropEyeMask() { (this->*toolRow(currentTool).held)->setLocalZOrder(10); }
 
 void Spa_View::dropSteamer() {
     unschedule("Steam_Done");
@@ -282,5 +282,5 @@ void Spa_View::dropSponge() {
 // The eyes open again only when no slice lies on them.
 void Spa_View::dropCucumber() {
     if (cucumbersPlaced == 0) EyeBlink();
-    (currentTool == kCucumberLeft ? heldCucumberLeft : heldCucumberRight)->setLocalZOrder(10);
+    (this->*toolRow(currentTool).held)->setLocalZOrder(10);
 }

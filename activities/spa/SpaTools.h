@@ -25,6 +25,7 @@ struct Spa_View::ToolRow {
     float rubGate = 0;     // seconds before the rub sound may start again
     float eraserSize = 0;  // a stroke cuts the mask free, its brushes eraserOffset away
     eng::Vec2 eraserOffset{};
+    const char* mask = nullptr;  // the face mask it spreads at pick-up (soap and creams)
     bool (Spa_View::*take)() = nullptr;
     void (Spa_View::*move)() = nullptr;
     void (Spa_View::*drop)() = nullptr;
