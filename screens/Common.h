@@ -2,9 +2,9 @@
 // content names from numbers, the sound switch's volumes and the press bounce.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "content/ContentName.h"
 #include "engine/actions/Composite.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
@@ -24,13 +24,7 @@ eng::Sprite* picture(const std::string& file, eng::Vec2 at, eng::Vec2 scale);
 inline constexpr unsigned kForever = eng::Node::kRepeatForever;
 
 // A content name from its printf pattern and numbers, e.g. fmt("Makeup_item_%d_%d.png", 3, 1).
-// Names are short: longer ones are cut at 63 characters.
-template <class... Numbers>
-std::string fmt(const char* pattern, Numbers... numbers) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, numbers...);
-    return buf;
-}
+using content::fmt;
 
 // The sound switch: effects at 1.0 and music at 0.2 when on, both at 0 when off.
 void setVolumes(bool on);

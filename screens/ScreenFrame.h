@@ -39,7 +39,6 @@
 // scheduled: `scheduleOnce([this](float dt) { touch_on(dt); }, 2, "touch_on")`.
 #pragma once
 
-#include <new>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -58,8 +57,9 @@ inline constexpr int kOverlayZ = 1000;
 
 namespace detail {
 // Reaches the protected set-up (init) of a node through the engine's node factory, which
-// allocates with new (std::nothrow) T() (value-initialised), runs init(), deletes the object
-// when init() fails and otherwise hands it to the autorelease pool.
+// allocates with new T() (value-initialised), runs init(), deletes the object when init() fails
+// and otherwise hands it to the autorelease pool. Running out of memory is not survived (new
+// throws std::bad_alloc, which nothing catches): only a failed set-up gives null.
 struct Factory : eng::Node {
     template <class T>
     static T* make() {
@@ -70,7 +70,7 @@ struct Factory : eng::Node {
 
 // Object factory (T needs a public default constructor; its init() may be protected): a new T
 // whose set-up succeeded, owned by the autorelease pool (it lives while the scene graph holds
-// it), or null when the allocation or the set-up failed (it is deleted). Value-initialisation
+// it), or null when the set-up failed (it is deleted). Value-initialisation
 // zeroes fields without an initialiser only while T's default constructor is not user-provided,
 // so give every field of a screen an initialiser (node pointers `= nullptr`).
 template <class T>
@@ -83,7 +83,6 @@ T* create() {
 template <class T>
 eng::Scene* createScene() {
     eng::Scene* scene = eng::Scene::create();
-    if (!scene) return nullptr;
     if (T* layer = create<T>()) scene->addChild(layer);
     return scene;
 }

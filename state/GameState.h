@@ -3,11 +3,13 @@
 // starts from the values in the table below.
 //
 // FROSTELLA_SHARED_STATE is the one list of them, a row X(type, name, value at process start)
-// each. It declares them here and generates their definitions and app::resetSharedState()
-// (GameState.cpp) and the headless runner's state dump (StateDump.cpp): a global added to the
-// table is covered by all four.
+// each (the wardrobe counters in a list of their own, in category order, that it takes in). It
+// declares them here and generates their definitions and app::resetSharedState() (GameState.cpp)
+// and the headless runner's state dump (StateDump.cpp): a global added to the table is covered by
+// all four.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +28,24 @@ using ItemValues = std::unordered_map<std::string, Value>;
 }  // namespace app
 
 // clang-format off
+// The worn wardrobe item of each category, 1..10, or 0 for none; in the order of the categories
+// (the dress-up's tabs 1..7: hair, cap, earrings, necklace, shoes, dress, scarf).
+#define FROSTELLA_WARDROBE_COUNTERS(X)                                                            \
+    X(int, hair_cnt, 0)                                                                           \
+    X(int, cap_cnt, 0)                                                                            \
+    X(int, earing_cnt, 0)                                                                         \
+    X(int, necklash_cnt, 0)                                                                       \
+    X(int, sox_cnt, 0)                                                                            \
+    X(int, dress_cnt, 0)                                                                          \
+    X(int, skaf_cnt, 0)
+// Declared like the wardrobe counters and never used.
+#define FROSTELLA_SPARE_COUNTERS(X)                                                               \
+    X(int, eyebrow_cnt, 0)                                                                        \
+    X(int, eyeball_cnt, 0)                                                                        \
+    X(int, eyelash_cnt, 0)                                                                        \
+    X(int, lips_cnt, 0)                                                                           \
+    X(int, sunglass_cnt, 0)
+
 #define FROSTELLA_SHARED_STATE(X)                                                                 \
     /* --- navigation and sound */                                                                \
     X(int, which_character, 1)   /* chosen girl: 1 left, 2 centre, 3 right */                     \
@@ -35,20 +55,8 @@ using ItemValues = std::unordered_map<std::string, Value>;
     /* --- makeover choices. Empty at start; the title screen and the spa store 0 under all nine  \
        keys (app::resetMakeover). */                                                              \
     X(app::ItemValues, setItemValues, {})                                                         \
-    /* worn wardrobe item of each category, 1..10, or 0 for none */                               \
-    X(int, hair_cnt, 0)                                                                           \
-    X(int, dress_cnt, 0)                                                                          \
-    X(int, sox_cnt, 0)                                                                            \
-    X(int, cap_cnt, 0)                                                                            \
-    X(int, skaf_cnt, 0)                                                                           \
-    X(int, necklash_cnt, 0)                                                                       \
-    X(int, earing_cnt, 0)                                                                         \
-    /* declared like the others and never used */                                                 \
-    X(int, eyebrow_cnt, 0)                                                                        \
-    X(int, eyeball_cnt, 0)                                                                        \
-    X(int, eyelash_cnt, 0)                                                                        \
-    X(int, lips_cnt, 0)                                                                           \
-    X(int, sunglass_cnt, 0)                                                                       \
+    FROSTELLA_WARDROBE_COUNTERS(X)                                                                \
+    FROSTELLA_SPARE_COUNTERS(X)                                                                   \
     /* --- device class and screen */                                                             \
     X(float, heightY, 0)         /* frame height in pixels, before the design resolution */       \
     X(bool, isIphon4, false)     /* device-class flags, set together at start-up */               \
@@ -91,20 +99,16 @@ struct Counter {
 enum Wardrobe : int { kNoWardrobe, kHair, kCap, kEarrings, kNecklace, kShoes, kDress, kScarf };
 inline constexpr int kWardrobeCategories = 7;
 
-// The worn item of wardrobe category c is *kWardrobeCounters[c - 1].value (1..10, 0 none). The one
-// list of the counters: the dress-up writes them, the makeup reads three, the resets clear them and
-// the monkey checks them through it.
-inline constexpr Counter kWardrobeCounters[kWardrobeCategories] = {
-    {"hair_cnt", &hair_cnt},         {"cap_cnt", &cap_cnt}, {"earing_cnt", &earing_cnt},
-    {"necklash_cnt", &necklash_cnt}, {"sox_cnt", &sox_cnt}, {"dress_cnt", &dress_cnt},
-    {"skaf_cnt", &skaf_cnt},
-};
+#define FROSTELLA_COUNTER(type, name, initial) Counter{#name, &name},
+// The worn item of wardrobe category c is *kWardrobeCounters[c - 1].value (1..10, 0 none), from
+// the one list of them above: the dress-up writes them, the makeup reads three, the resets clear
+// them and the monkey checks them through it.
+inline constexpr Counter kWardrobeCounters[] = {FROSTELLA_WARDROBE_COUNTERS(FROSTELLA_COUNTER)};
+static_assert(std::size(kWardrobeCounters) == kWardrobeCategories);
 inline int& wardrobeCounter(int c) { return *kWardrobeCounters[c - 1].value; }
 // The counters declared beside them that nothing uses (they stay 0).
-inline constexpr Counter kSpareCounters[] = {
-    {"eyebrow_cnt", &eyebrow_cnt}, {"eyeball_cnt", &eyeball_cnt},   {"eyelash_cnt", &eyelash_cnt},
-    {"lips_cnt", &lips_cnt},       {"sunglass_cnt", &sunglass_cnt},
-};
+inline constexpr Counter kSpareCounters[] = {FROSTELLA_SPARE_COUNTERS(FROSTELLA_COUNTER)};
+#undef FROSTELLA_COUNTER
 
 // What the title screen and the spa do at set-up: 0 under each makeup key (in the order above),
 // then the seven wardrobe counters to 0 (in category order).

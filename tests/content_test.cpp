@@ -17,7 +17,7 @@
 #include <set>
 #include <string_view>
 
-#include "app/ContentManifest.h"
+#include "content/ContentManifest.h"
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentManifest.h"
+#include "content/ContentManifest.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"

@@ -18,6 +18,7 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Image.h"
 #include "plugins/Ads.h"
+#include "screens/Activities.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
@@ -29,7 +30,6 @@ using eng::Director;
 using eng::Image;
 using eng::Vec2;
 
-const Vec2 kTiles[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
 const Vec2 kCentreGirl{386, 300};
 const Vec2 kSpaSoap{160, 111};
 constexpr uint32_t kSentinel = eng::makePixel(255, 255, 0, 255);  // opaque magenta
@@ -96,7 +96,7 @@ struct Game {
         seconds(0.6 + 2.1);
     }
     void open(int level) {
-        tap(kTiles[level]);
+        tap(frame::activity(level)->tile);  // the hub's tile of that activity
         seconds(0.4 + 2.5);
     }
     void backToHub(setting_panel* overlay) {
@@ -162,18 +162,11 @@ TEST_P(FrameRender, BandedFramesMatchTheReferenceOnEveryScreen) {
     ASSERT_EQ(screenClass(), "LevelScreen");
     expectBandsMatchReference(g, "hub, tiles growing");
     g.seconds(1.6);
-    const struct {
-        int level;
-        const char* cls;
-        setting_panel** overlay;
-    } activities[] = {{1, "Spa_View", &spa_setting},
-                      {2, "Makeup", &Makeup_setting},
-                      {3, "dressup_view", &dressup_setting},
-                      {4, "GiftView", &setting_gift}};
-    for (const auto& a : activities) {
-        g.open(a.level);
-        ASSERT_EQ(screenClass(), a.cls);
-        expectBandsMatchReference(g, a.cls);
+    for (int level = 1; level <= int(frame::activities().size()); ++level) {
+        const frame::ActivityEntry& a = *frame::activity(level);
+        g.open(level);
+        ASSERT_EQ(screenClass(), a.screenClass);
+        expectBandsMatchReference(g, a.screenClass);
         ASSERT_NO_FATAL_FAILURE(g.backToHub(*a.overlay));
     }
 }

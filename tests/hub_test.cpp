@@ -12,6 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "activities/gift/GiftBox.h"
+#include "activities/spa/Spa.h"
+#include "app/GameApplication.h"
 #include "app/NativeEntry.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -19,6 +22,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
 #include "plugins/Rating.h"
+#include "screens/Activities.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
@@ -202,9 +206,31 @@ TEST(Hub, ALevelOutsideOneToFourOpensNothing) {
     EXPECT_EQ(h.screenClass(), "LevelScreen");
 }
 
-// --- the real binary ---------------------------------------------------------------------------
+// The tiles are the activities of the list the application fills; a tile opens its own entry.
+TEST(Hub, TheTilesAreTheListedActivitiesEachOpeningItsOwn) {
+    Hub h;
+    const frame::ActivityEntry two[] = {
+        {"spa", "Spa_View", {207, 710}, Spa_View::createScene, &spa_setting},
+        {"gift", "GiftView", {574, 316}, GiftView::createScene, &setting_gift},
+    };
+    frame::setActivities(two);
+    eng::Director::get().replaceScene(LevelScreen::createScene());
+    h.engine.seconds(2.1);
+    LevelScreen* hub = h.hub();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_NE(hub->tiles[1], nullptr);
+    EXPECT_NE(hub->tiles[2], nullptr);
+    EXPECT_EQ(hub->tiles[3], nullptr);
+    EXPECT_EQ(hub->tiles[4], nullptr);
+    h.engine.tap(574, 316);
+    h.engine.seconds(0.5);
+    EXPECT_EQ(whichCurrenLevel, 2);
+    EXPECT_EQ(h.screenClass(), "GiftView");
+    EXPECT_NE(setting_gift, nullptr);
+    app::registerActivities();
+}
 
-namespace {}  // namespace
+// --- the real binary ---------------------------------------------------------------------------
 
 TEST(Hub, ScriptFromTheTitleThroughAGirlAndATileReachesTheActivity) {
     std::string dir = test::makeTempDir("frostella-hub");

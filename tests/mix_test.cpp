@@ -29,6 +29,7 @@
 #include "engine/core/Director.h"
 #include "engine/ui/ScrollView.h"
 #include "plugins/Ads.h"
+#include "screens/Activities.h"
 #include "screens/Hub.h"
 #include "screens/ScreenFrame.h"
 #include "screens/SettingsOverlay.h"
@@ -194,7 +195,8 @@ const std::map<std::string, std::string> kPhrases = {
     {"amzing.mp3", "amazing"},  {"Excellent.mp3", "excellent"}, {"GOOD_JOB.mp3", "good job"},
     {"owsome.mp3", "awesome"}};
 
-const Vec2 kTiles[5] = {{}, {207, 710}, {574, 710}, {207, 316}, {574, 316}};
+// The hub's tile of an activity.
+Vec2 tile(int level) { return frame::activity(level)->tile; }
 
 TEST(MixJourney, NormalLoudnessNeverClipsPraiseStandsOutAndIsUnderstoodDoubledTapsPlayOnce) {
     MixJourney j;
@@ -207,7 +209,7 @@ TEST(MixJourney, NormalLoudnessNeverClipsPraiseStandsOutAndIsUnderstoodDoubledTa
     ASSERT_NE(as<LevelScreen>(), nullptr);
 
     // The spa: two page turns, then back through the overlay.
-    j.tap(kTiles[1]);
+    j.tap(tile(1));
     j.seconds(3);
     Spa_View* spa = as<Spa_View>();
     ASSERT_NE(spa, nullptr);
@@ -219,7 +221,7 @@ TEST(MixJourney, NormalLoudnessNeverClipsPraiseStandsOutAndIsUnderstoodDoubledTa
     ASSERT_NO_FATAL_FAILURE(j.backToHub(spa_setting));
 
     // The gift: five steps, each with the sparkle and a praise clip.
-    j.tap(kTiles[4]);
+    j.tap(tile(4));
     j.seconds(1.5);
     GiftView* gift = as<GiftView>();
     ASSERT_NE(gift, nullptr);

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ContentManifest.h"
+#include "content/ContentManifest.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/base/FileUtils.h"

@@ -4,7 +4,7 @@
 # build's (game/CMakeLists.txt): a folder may only name folders listed before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(engine state plugins plugins/desktop bridge bridge/desktop screens
+layers=(engine content state plugins plugins/desktop bridge bridge/desktop screens
         activities/spa activities/makeup activities/dressup activities/gift app)
 owner() {  # the layer a header path belongs to: the longest layer folder that prefixes it
   local best=""

@@ -22,9 +22,7 @@ namespace {
 
 constexpr float kDropHeight = 1100;  // raw points above its place that a button falls from
 constexpr float kItemListX = 610;    // design x of every item column; taps count only there
-constexpr eng::Vec2 kNecklaceAt{346, 719};
-constexpr int kNecklaceZ = 5;
-constexpr int kTabPulseTag = 1;  // the action tag of the chosen tab's pulse
+constexpr int kTabPulseTag = 1;      // the action tag of the chosen tab's pulse
 
 // Per category c (entry c - 1) everything the category does: its thumbnail and worn pictures,
 // the set-up log line of its items, the starting row y of its drop-in (column coordinates, before
@@ -36,7 +34,10 @@ struct CategoryInfo {
     const char* logLine = nullptr;
     int firstRowY = 0;
     eng::Sprite* dressup_view::*picture = nullptr;
-    // Taken off, the picture shows this again ("%d": the girl); null: it is hidden instead.
+    eng::Vec2 at{};  // the picture's place in characterLayer (design points) and its z-order
+    int z = 0;
+    // Taken off, and at set-up, the picture shows this ("%d": the girl); null: it is hidden
+    // instead (and holds worn item 1).
     const char* bare = nullptr;
     // The spark's design point on a put-on; none: the picture's own position.
     std::optional<eng::Vec2> sparkAt{};
@@ -53,6 +54,8 @@ constexpr CategoryInfo kCategory[dressup_view::kCategories] = {
      .logLine = "hairrr_item[%d] tag %d",
      .firstRowY = 2050,
      .picture = &dressup_view::hair,
+     .at = {346.061f, 811.508f},
+     .z = 6,
      .bare = "dressup_char_%d_hair.png",
      .makeupKey = "Hair",
      .landOnPosX = true},
@@ -61,18 +64,24 @@ constexpr CategoryInfo kCategory[dressup_view::kCategories] = {
      .logLine = "cap_item[%d] tag %d",
      .firstRowY = 1150,
      .picture = &dressup_view::cap,
+     .at = {357.04f, 872.41f},
+     .z = 6,
      .landOnPosX = true},
     {.thumb = "dressup_thumb_earring_%d.png",
      .worn = "dressup_use_earring_%d.png",
      .logLine = "earing_item[%d] tag %d",
      .firstRowY = 1550,
      .picture = &dressup_view::earrings,
+     .at = {347, 782},
+     .z = 7,
      .makeupKey = "EarRing"},
     {.thumb = "dressup_thumb_necklash_%d.png",
      .worn = "dressup_use_necklash_%d.png",
      .logLine = "necklash_item[%d] tag %d",
      .firstRowY = 1300,
      .picture = &dressup_view::necklace,
+     .at = {346, 719},
+     .z = 5,
      .sparkAt = eng::Vec2{356.05f, 710.67f},
      .makeupKey = "NackLace",
      .newPicture = true},
@@ -80,19 +89,25 @@ constexpr CategoryInfo kCategory[dressup_view::kCategories] = {
      .worn = "dressup_use_shoes_%d.png",
      .logLine = "sandle_item[%d] tag %d",
      .firstRowY = 2050,
-     .picture = &dressup_view::shoes},
+     .picture = &dressup_view::shoes,
+     .at = {378, 180.54f},
+     .z = 2},
     {.thumb = "dressup_thumb_dress_%d.png",
      .worn = "dressup_use_dress_%d.png",
      .logLine = "dress_item[%d] tag %d",
      .firstRowY = 3000,
      .picture = &dressup_view::dress,
+     .at = {339.07f, 432.13f},
+     .z = 2,
      .bare = "character_default_dress.png",
      .sparkAt = eng::Vec2{356.05f, 621.82f}},
     {.thumb = "dressup_thumb_skaf_%d.png",
      .worn = "dressup_use_skaf_%d.png",
      .logLine = "skaf_item[%d] tag %d",
      .firstRowY = 2800,
-     .picture = &dressup_view::scarf},
+     .picture = &dressup_view::scarf,
+     .at = {366.02f, 630.8f},
+     .z = 6},
 };
 
 const CategoryInfo& info(int c) { return kCategory[c - 1]; }
@@ -196,22 +211,11 @@ void dressup_view::addGirl() {
     eyeBrow = add(fmt("dressup_char_%d_eyebrow.png", girl), {348, 836}, 3, true);
     if (int v = carried("EyeBrow"); v > 0)
         eyeBrow->setTexture(fmt("dressup_eyebrow_use_%d.png", v));
-    hair = add(fmt("dressup_char_%d_hair.png", girl), {346.061f, 811.508f}, 6, true);
-    wearAtStart(app::kHair);
+    addWorn(app::kHair);
     lips = add(fmt("dressup_char_%d_lips.png", girl), {348, 778}, 2, true);
     if (int v = carried("Lips"); v > 0) lips->setTexture(fmt("dressup_lips_use_%d.png", v));
-    dress = add("character_default_dress.png", {339.07f, 432.13f}, 2, true);
-    wearAtStart(app::kDress);
-    shoes = add("dressup_use_shoes_1.png", {378, 180.54f}, 2, false);
-    wearAtStart(app::kShoes);
-    cap = add("dressup_use_cap_1.png", {357.04f, 872.41f}, 6, false);
-    wearAtStart(app::kCap);
-    scarf = add("dressup_use_skaf_1.png", {366.02f, 630.8f}, 6, false);
-    wearAtStart(app::kScarf);
-    necklace = add("dressup_use_necklash_1.png", kNecklaceAt, kNecklaceZ, false);
-    wearAtStart(app::kNecklace);
-    earrings = add("dressup_use_earring_1.png", {347, 782}, 7, false);
-    wearAtStart(app::kEarrings);
+    for (int c : {app::kDress, app::kShoes, app::kCap, app::kScarf, app::kNecklace, app::kEarrings})
+        addWorn(c);
     // Blush picture 1 shows even when none was chosen.
     blush = add("dressup_blush_use_1.png", {347.06f, 790.54f}, 5, true);
     if (int v = carried("Blush"); v > 0) wear(blush, "dressup_blush_use_%d.png", v);
@@ -221,14 +225,19 @@ void dressup_view::addGirl() {
     if (int v = carried("EyeLash"); v > 0) wear(eyeLash, "dressup_eyelash_use_%d.png", v);
 }
 
-// What category c shows at set-up: the makeup's choice of its key when there is one, else the
-// worn item of its counter; nothing when both are 0.
-void dressup_view::wearAtStart(int c) {
+// Category c's picture on the girl, from its row: its bare picture, or worn item 1 hidden; then
+// the makeup's choice of its key when there is one, else the worn item of its counter (nothing
+// when both are 0).
+void dressup_view::addWorn(int c) {
     const CategoryInfo& row = info(c);
+    eng::Sprite* s = frame::picture(row.bare ? fmt(row.bare, which_character) : fmt(row.worn, 1),
+                                    pt(row.at), {app::posX(), app::posY()});
+    characterLayer->addChild(s, row.z);
+    s->setVisible(row.bare != nullptr);
+    this->*row.picture = s;
     int v = row.makeupKey ? carried(row.makeupKey) : 0;
     if (v <= 0) v = app::wardrobeCounter(c);
     if (v <= 0) return;
-    eng::Sprite* s = this->*row.picture;
     s->setVisible(true);
     s->setTexture(fmt(row.worn, v));
 }
@@ -406,9 +415,9 @@ void dressup_view::panel_go_outside(float) {
 void dressup_view::setNeckless(int n) {
     if (necklace) characterLayer->removeChild(necklace);  // stops its actions
     necklace = eng::Sprite::create("dressup_use_necklash_1.png");
-    necklace->setPosition(pt(kNecklaceAt));
+    necklace->setPosition(pt(info(app::kNecklace).at));
     necklace->setScale(app::posX(), app::posY());
-    characterLayer->addChild(necklace, kNecklaceZ);
+    characterLayer->addChild(necklace, info(app::kNecklace).z);
     necklace->setVisible(true);
     necklace->setTexture(fmt(info(app::kNecklace).worn, n));
 }

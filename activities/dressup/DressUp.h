@@ -101,5 +101,5 @@ class dressup_view : public frame::Activity {
     void dropItems(int c, bool create);
     void putOn(int c, int n);
     void takeOff(int c, int n);
-    void wearAtStart(int c);
+    void addWorn(int c);
 };

@@ -26,6 +26,23 @@ constexpr float kSlideFrom = 1500;
 constexpr float kSlideTime = 1.0f;
 constexpr double kPreviewPitch = 1.2;  // preview spacing, in preview widths
 
+// Per step (tool index): the picture the chosen item j puts on the box ("%d" its item number; with
+// `byBox` first the chosen box's), where the choice is kept, and whether it empties the box of the
+// later steps' parts (a new box does).
+struct StepInfo {
+    const char* picture;
+    bool byBox;
+    int GiftView::*choice;
+    bool emptiesBox;
+};
+constexpr StepInfo kStep[GiftView::kTools] = {
+    {"Gift_use_1_%d.png", false, &GiftView::boxChoice, true},
+    {"Gift_Box_%d_Use_Ribbon_%d.png", true, &GiftView::ribbonChoice, false},
+    {"Gift_use_3_%d.png", false, &GiftView::step3Choice, false},
+    {"Gift_Box_%d_Use_Texture_%d.png", true, &GiftView::textureChoice, false},
+    {"Gift_Thumb_5_0_%d.png", false, &GiftView::step5Choice, false},
+};
+
 // Preview j of tool t; `box` is the item index of the chosen box (only the ribbons depend on it).
 std::string previewFile(int t, int j, int box) {
     return fmt("Gift_Thumb_%d_%d_%d.png", t + 1, t == 1 ? box + 1 : 0, j + 1);
@@ -230,32 +247,15 @@ void GiftView::touchEvent(eng::Ref* sender, eng::ui::TouchEventType type) {
     Appriciation();
     giftParts[step]->setVisible(true);
 
-    switch (step) {
-        case 0:
-            boxChoice = j;
-            giftParts[0]->setTexture(fmt("Gift_use_%d_%d.png", 1, j + 1));
-            toolSprites[1]->setOpacity(kUnlocked);
-            for (int t = 1; t < kTools; ++t) giftParts[t]->setVisible(false);
-            break;
-        case 1:
-            ribbonChoice = j;
-            giftParts[1]->setTexture(fmt("Gift_Box_%d_Use_Ribbon_%d.png", boxChoice + 1, j + 1));
-            toolSprites[2]->setOpacity(kUnlocked);
-            break;
-        case 2:
-            step3Choice = j;
-            giftParts[2]->setTexture(fmt("Gift_use_%d_%d.png", 3, j + 1));
-            toolSprites[3]->setOpacity(kUnlocked);
-            break;
-        case 3:
-            textureChoice = j;
-            giftParts[3]->setTexture(fmt("Gift_Box_%d_Use_Texture_%d.png", boxChoice + 1, j + 1));
-            toolSprites[4]->setOpacity(kUnlocked);
-            break;
-        default:
-            step5Choice = j;
-            giftParts[4]->setTexture(fmt("Gift_Thumb_%d_0_%d.png", 5, j + 1));
-            if (setting_gift) setting_gift->Phase_Done();
-            break;
-    }
+    // Each step unlocks the next; the last one hands over to the overlay's celebration.
+    const StepInfo& row = kStep[step];
+    this->*row.choice = j;
+    giftParts[step]->setTexture(row.byBox ? fmt(row.picture, boxChoice + 1, j + 1)
+                                          : fmt(row.picture, j + 1));
+    if (step + 1 < kTools)
+        toolSprites[step + 1]->setOpacity(kUnlocked);
+    else if (setting_gift)
+        setting_gift->Phase_Done();
+    if (row.emptiesBox)
+        for (int t = step + 1; t < kTools; ++t) giftParts[t]->setVisible(false);
 }

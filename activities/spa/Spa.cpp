@@ -354,7 +354,7 @@ bool Spa_View::tapArrow(eng::Sprite* arrow, bool next) {
         Tap_Sound();
         currentPage += 1;
         prevArrow->setOpacity(255);
-        if (currentPage > 5) nextArrow->setOpacity(150);
+        if (currentPage >= kLastPage) nextArrow->setOpacity(150);
     } else {
         currentPage -= 1;
         nextArrow->setOpacity(255);
@@ -374,13 +374,13 @@ bool Spa_View::tapArrow(eng::Sprite* arrow, bool next) {
 }
 
 void Spa_View::Next_Layer() {
-    if (currentPage > 6 || currentPage < 1) return;
+    if (currentPage > kLastPage || currentPage < 1) return;
     pageLayers[currentPage - 1]->runAction(eng::MoveTo::create(0.7f, {-768, 0}));
     pageLayers[currentPage]->runAction(eng::MoveTo::create(0.7f, {0, 0}));
 }
 
 void Spa_View::Previous_Layer() {
-    if (currentPage < 0 || currentPage > 5) return;
+    if (currentPage < 0 || currentPage >= kLastPage) return;
     pageLayers[currentPage + 1]->runAction(eng::MoveTo::create(0.7f, {768, 0}));
     pageLayers[currentPage]->runAction(eng::MoveTo::create(0.7f, {0, 0}));
 }

@@ -64,6 +64,11 @@ class Spa_View : public frame::Activity {
     // Raw units; far outside any window.
     static constexpr float kOffScreenXY = 100000000.0f;
     static constexpr int kPages = 7;
+    static constexpr int kLastPage = kPages - 1;
+    // The pages with a shower and a towel, from the first on (each towel waits for its rinse).
+    static constexpr int kRinsePages = 3;
+    // The last page's tools: the sponge and the cucumber slices.
+    static constexpr int kCucumberPage = kLastPage;
     static constexpr int kPimples = 6;
     static constexpr int kHairsPerSide = 6;
     static constexpr int kDrops = 10;

@@ -133,8 +133,8 @@ void Spa_View::Towel_Check() {
     hitDot->setPosition(spa::offScreen());
     EyeBlink();
     // Not ready again until the next rinse.
-    eng::Sprite* const towels[3] = {panelTowelA, panelTowelB, panelTowelC};
-    if (currentPage >= 0 && currentPage <= 2) back(heldTowel, towels[currentPage], 150);
+    eng::Sprite* const towels[kRinsePages] = {panelTowelA, panelTowelB, panelTowelC};
+    if (currentPage >= 0 && currentPage < kRinsePages) back(heldTowel, towels[currentPage], 150);
 }
 
 void Spa_View::Black_Circle_Remover() {

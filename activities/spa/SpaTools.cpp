@@ -12,8 +12,9 @@ using spa::pt;
 
 const Spa_View::ToolRow& Spa_View::toolRow(int id) {
     using S = Spa_View;
-    auto towel = [](int page, eng::Sprite* S::*panel) {
-        return ToolRow{.page = page,
+    auto towel = [](Tool id, int page, eng::Sprite* S::*panel) {
+        return ToolRow{.id = id,
+                       .page = page,
                        .panel = panel,
                        .bar = panel,
                        .held = &S::heldTowel,
@@ -24,8 +25,9 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .rubGate = 0.79f,
                        .move = &S::Towel_Check};
     };
-    auto shower = [](int page, eng::Sprite* S::*panel) {
-        return ToolRow{.page = page,
+    auto shower = [](Tool id, int page, eng::Sprite* S::*panel) {
+        return ToolRow{.id = id,
+                       .page = page,
                        .panel = panel,
                        .bar = panel,
                        .held = &S::heldShower,
@@ -36,8 +38,10 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .take = &S::takeShower,
                        .drop = &S::dropShower};
     };
-    auto cream = [](int page, eng::Sprite* S::*jar, eng::Sprite* S::*stick, eng::Sprite* S::*held) {
-        return ToolRow{.page = page,
+    auto cream = [](Tool id, int page, eng::Sprite* S::*jar, eng::Sprite* S::*stick,
+                    eng::Sprite* S::*held, const char* mask) {
+        return ToolRow{.id = id,
+                       .page = page,
                        .panel = jar,
                        .bar = stick,
                        .held = held,
@@ -49,10 +53,12 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .rubGate = 1.06f,
                        .eraserSize = 0.8f,
                        .eraserOffset = {-20, 140},
+                       .mask = mask,
                        .take = &S::takeCream};
     };
-    auto eyeMask = [](eng::Sprite* S::*panel, eng::Sprite* S::*held) {
-        return ToolRow{.page = 3,
+    auto eyeMask = [](Tool id, eng::Sprite* S::*panel, eng::Sprite* S::*held) {
+        return ToolRow{.id = id,
+                       .page = 3,
                        .panel = panel,
                        .bar = panel,
                        .held = held,
@@ -62,8 +68,9 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .move = &S::placeEyeMask,
                        .drop = &S::dropEyeMask};
     };
-    auto cucumber = [](eng::Sprite* S::*panel, eng::Sprite* S::*held) {
-        return ToolRow{.page = 6,
+    auto cucumber = [](Tool id, eng::Sprite* S::*panel, eng::Sprite* S::*held) {
+        return ToolRow{.id = id,
+                       .page = kCucumberPage,
                        .panel = panel,
                        .bar = panel,
                        .held = held,
@@ -73,9 +80,10 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .move = &S::placeCucumber,
                        .drop = &S::dropCucumber};
     };
-    static const ToolRow kTools[kToolCount] = {
+    static constexpr ToolRow kTools[kToolCount] = {
         {},
-        {.page = 0,
+        {.id = kSoap,
+         .page = 0,
          .panel = &S::panelSoap,
          .held = &S::heldSoap,
          .hold = {0, 50},
@@ -86,19 +94,23 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
          .rubGate = 1.06f,
          .eraserSize = 1.3f,
          .eraserOffset = {0, 50},
+         .mask = "Char_Mask_Sop.png",
          .take = &S::takeSoap,
          .drop = &S::returnSoap},
-        towel(0, &S::panelTowelA),
-        shower(0, &S::panelShowerA),
-        cream(1, &S::panelPinkCream, &S::panelPinkStick, &S::heldPinkStick),
-        shower(1, &S::panelShowerB),
-        towel(1, &S::panelTowelB),
-        cream(2, &S::panelBlueCream, &S::panelBlueStick, &S::heldBlueStick),
-        shower(2, &S::panelShowerC),
-        towel(2, &S::panelTowelC),
-        eyeMask(&S::panelEyeMaskLeft, &S::heldEyeMaskLeft),
-        eyeMask(&S::panelEyeMaskRight, &S::heldEyeMaskRight),
-        {.page = 3,
+        towel(kTowelA, 0, &S::panelTowelA),
+        shower(kShowerA, 0, &S::panelShowerA),
+        cream(kPinkCream, 1, &S::panelPinkCream, &S::panelPinkStick, &S::heldPinkStick,
+              "Char_Mask_Pink.png"),
+        shower(kShowerB, 1, &S::panelShowerB),
+        towel(kTowelB, 1, &S::panelTowelB),
+        cream(kBlueCream, 2, &S::panelBlueCream, &S::panelBlueStick, &S::heldBlueStick,
+              "Char_Mask_Blue.png"),
+        shower(kShowerC, 2, &S::panelShowerC),
+        towel(kTowelC, 2, &S::panelTowelC),
+        eyeMask(kEyeMaskLeft, &S::panelEyeMaskLeft, &S::heldEyeMaskLeft),
+        eyeMask(kEyeMaskRight, &S::panelEyeMaskRight, &S::heldEyeMaskRight),
+        {.id = kPimpleRemover,
+         .page = 3,
          .panel = &S::panelPimpleRemover,
          .bar = &S::panelPimpleRemover,
          .held = &S::heldPimpleRemover,
@@ -107,7 +119,8 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
          .tipScale = 0.5f,
          .take = &S::takePimpleRemover,
          .move = &S::popPimples},
-        {.page = 4,
+        {.id = kSteamer,
+         .page = 4,
          .panel = &S::panelSteamer,
          .bar = &S::panelSteamer,
          .held = &S::heldSteamer,
@@ -117,7 +130,8 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
          .rubGate = 1.97f,
          .take = &S::takeSteamer,
          .drop = &S::dropSteamer},
-        {.page = 5,
+        {.id = kClipper,
+         .page = 5,
          .panel = &S::panelClipper,
          .bar = &S::panelClipper,
          .held = &S::heldClipper,
@@ -129,7 +143,8 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
          .take = &S::takeClipper,
          .move = &S::pluckHairs,
          .drop = &S::dropClipper},
-        {.page = 5,
+        {.id = kCircleRemover,
+         .page = 5,
          .panel = &S::panelCircleRemover,
          .bar = &S::panelCircleRemover,
          .held = &S::heldCircleRemover,
@@ -141,7 +156,8 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
          .take = &S::takeCircleRemover,
          .move = &S::Black_Circle_Remover,
          .drop = &S::dropCircleRemover},
-        {.page = 6,
+        {.id = kSponge,
+         .page = kCucumberPage,
          .panel = &S::panelSponge,
          .bar = &S::panelSponge,
          .held = &S::heldSponge,
@@ -149,9 +165,16 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
          .shutsEyes = true,
          .take = &S::takeSponge,
          .drop = &S::dropSponge},
-        cucumber(&S::panelCucumberLeft, &S::heldCucumberLeft),
-        cucumber(&S::panelCucumberRight, &S::heldCucumberRight),
+        cucumber(kCucumberLeft, &S::panelCucumberLeft, &S::heldCucumberLeft),
+        cucumber(kCucumberRight, &S::panelCucumberRight, &S::heldCucumberRight),
     };
+    static_assert(
+        [] {
+            for (int i = 0; i < kToolCount; ++i)
+                if (kTools[i].id != i) return false;
+            return true;
+        }(),
+        "row i of the tool table is tool i");
     assert(id > kNoTool && id < kToolCount);
     return kTools[id];
 }
@@ -160,7 +183,7 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
 
 bool Spa_View::takeSoap() {
     panelSoap->setTexture("Panal_Soap_Empty.png");
-    maskStart("Char_Mask_Sop.png");
+    maskStart(toolRow(kSoap).mask);
     return true;
 }
 
@@ -176,14 +199,12 @@ bool Spa_View::takeShower() {
 }
 
 // A cream is left on the bar while a mask covers the face.
-bool Spa_View::takeCream() {
-    return maskStart(currentTool == kPinkCream ? "Char_Mask_Pink.png" : "Char_Mask_Blue.png");
-}
+bool Spa_View::takeCream() { return maskStart(toolRow(currentTool).mask); }
 
 bool Spa_View::takeEyeMask() {
     const bool left = currentTool == kEyeMaskLeft;
     showHint(left ? face(340, 523) : face(530, 521));
-    (left ? heldEyeMaskLeft : heldEyeMaskRight)->setLocalZOrder(12);
+    (this->*toolRow(currentTool).held)->setLocalZOrder(12);
     return true;
 }
 
@@ -221,7 +242,7 @@ bool Spa_View::takeSponge() {
 }
 
 bool Spa_View::takeCucumber() {
-    (currentTool == kCucumberLeft ? heldCucumberLeft : heldCucumberRight)->setLocalZOrder(12);
+    (this->*toolRow(currentTool).held)->setLocalZOrder(12);
     return true;
 }
 
@@ -239,9 +260,7 @@ void Spa_View::dropShower() {
     showerParticle->stopSystem();
 }
 
-void Spa_View::dropEyeMask() {
-    (currentTool == kEyeMaskLeft ? heldEyeMaskLeft : heldEyeMaskRight)->setLocalZOrder(10);
-}
+void Spa_View::dropEyeMask() { (this->*toolRow(currentTool).held)->setLocalZOrder(10); }
 
 void Spa_View::dropSteamer() {
     unschedule("Steam_Done");
@@ -263,5 +282,5 @@ void Spa_View::dropSponge() {
 // The eyes open again only when no slice lies on them.
 void Spa_View::dropCucumber() {
     if (cucumbersPlaced == 0) EyeBlink();
-    (currentTool == kCucumberLeft ? heldCucumberLeft : heldCucumberRight)->setLocalZOrder(10);
+    (this->*toolRow(currentTool).held)->setLocalZOrder(10);
 }

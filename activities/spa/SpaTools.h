@@ -9,6 +9,7 @@
 // (the tip, hitDot); where a tool holds them differently at pick-up, the pick-up value is given
 // too. A row with no bar picture leaves the bar as it is while held (the soap empties its jar).
 struct Spa_View::ToolRow {
+    Tool id = kNoTool;  // the row's tool: row i is tool i, checked where the table is written
     int page = 0;
     eng::Sprite* Spa_View::*panel = nullptr;  // the bar picture that hands the tool out
     eng::Sprite* Spa_View::*bar = nullptr;    // leaves the bar while the tool is held, comes back
@@ -24,6 +25,7 @@ struct Spa_View::ToolRow {
     float rubGate = 0;     // seconds before the rub sound may start again
     float eraserSize = 0;  // a stroke cuts the mask free, its brushes eraserOffset away
     eng::Vec2 eraserOffset{};
+    const char* mask = nullptr;  // the face mask it spreads at pick-up (soap and creams)
     bool (Spa_View::*take)() = nullptr;
     void (Spa_View::*move)() = nullptr;
     void (Spa_View::*drop)() = nullptr;

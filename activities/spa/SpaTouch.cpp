@@ -51,7 +51,7 @@ bool Spa_View::pickUp() {
         pickUpTool(id);
         return true;
     }
-    if (currentPage == 6) takePlacedCucumber();
+    if (currentPage == kCucumberPage) takePlacedCucumber();
     return false;
 }
 

@@ -27,7 +27,7 @@ float hopOffset(double t, float height, int jumps) {
 // --- move ----------------------------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, Vec2 delta) {
-    return autoreleased(new (std::nothrow) MoveBy(duration, delta));
+    return autoreleased(new MoveBy(duration, delta));
 }
 
 MoveBy::MoveBy(float duration, Vec2 delta) : delta_(delta) { initWithDuration(duration); }
@@ -47,7 +47,7 @@ void MoveBy::update(double t) {
 }
 
 MoveTo* MoveTo::create(float duration, Vec2 position) {
-    return autoreleased(new (std::nothrow) MoveTo(duration, position));
+    return autoreleased(new MoveTo(duration, position));
 }
 
 MoveTo::MoveTo(float duration, Vec2 position) : end_(position) { initWithDuration(duration); }
@@ -64,7 +64,7 @@ void MoveTo::update(double t) {
 // --- jump ----------------------------------------------------------------------------------------
 
 JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
-    return autoreleased(new (std::nothrow) JumpBy(duration, delta, height, jumps));
+    return autoreleased(new JumpBy(duration, delta, height, jumps));
 }
 
 JumpBy::JumpBy(float duration, Vec2 delta, float height, int jumps)
@@ -88,7 +88,7 @@ void JumpBy::update(double t) {
 }
 
 JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
-    return autoreleased(new (std::nothrow) JumpTo(duration, position, height, jumps));
+    return autoreleased(new JumpTo(duration, position, height, jumps));
 }
 
 JumpTo::JumpTo(float duration, Vec2 position, float height, int jumps)
@@ -113,7 +113,7 @@ void JumpTo::update(double t) {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    return autoreleased(new (std::nothrow) ScaleTo(duration, scaleX, scaleY));
+    return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 
 ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : endX_(scaleX), endY_(scaleY) {
@@ -133,7 +133,7 @@ void ScaleTo::update(double t) {
 ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    return autoreleased(new (std::nothrow) ScaleBy(duration, factorX, factorY));
+    return autoreleased(new ScaleBy(duration, factorX, factorY));
 }
 
 ScaleBy::ScaleBy(float duration, float factorX, float factorY)
@@ -148,7 +148,7 @@ void ScaleBy::startWithTarget(Node* target) {
 // --- rotate --------------------------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    return autoreleased(new (std::nothrow) RotateTo(duration, degrees));
+    return autoreleased(new RotateTo(duration, degrees));
 }
 
 RotateTo::RotateTo(float duration, float degrees) : destination_(degrees) {
@@ -172,7 +172,7 @@ void RotateTo::update(double t) {
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    return autoreleased(new (std::nothrow) RotateBy(duration, degrees));
+    return autoreleased(new RotateBy(duration, degrees));
 }
 
 RotateBy::RotateBy(float duration, float degrees) : delta_(degrees) { initWithDuration(duration); }
@@ -189,7 +189,7 @@ void RotateBy::update(double t) {
 // --- fade ----------------------------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return autoreleased(new (std::nothrow) FadeTo(duration, opacity));
+    return autoreleased(new FadeTo(duration, opacity));
 }
 
 FadeTo::FadeTo(float duration, uint8_t opacity) : to_(opacity) { initWithDuration(duration); }
@@ -209,32 +209,28 @@ void FadeTo::update(double t) {
     target_->setOpacity(static_cast<uint8_t>(v));
 }
 
-FadeIn* FadeIn::create(float duration) { return autoreleased(new (std::nothrow) FadeIn(duration)); }
+FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
 
-FadeOut* FadeOut::create(float duration) {
-    return autoreleased(new (std::nothrow) FadeOut(duration));
-}
+FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
 
 // --- delay, show, hide, call ---------------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration) {
-    return autoreleased(new (std::nothrow) DelayTime(duration));
-}
+DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
 
-Show* Show::create() { return autoreleased(new (std::nothrow) Show); }
+Show* Show::create() { return autoreleased(new Show); }
 
 void Show::execute() {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new (std::nothrow) Hide); }
+Hide* Hide::create() { return autoreleased(new Hide); }
 
 void Hide::execute() {
     if (target_) target_->setVisible(false);
 }
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    return autoreleased(new (std::nothrow) CallFunc(std::move(fn)));
+    return autoreleased(new CallFunc(std::move(fn)));
 }
 
 void CallFunc::execute() {

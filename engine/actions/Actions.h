@@ -2,7 +2,7 @@
 //
 // Durations are in seconds, positions in the parent's space (design points), angles in degrees
 // (clockwise positive, like Node::setRotation), opacities 0..255. Every create() returns an
-// autoreleased action, or null when out of memory.
+// autoreleased action (running out of memory ends the process).
 //
 // "To" actions read the node's value when they start and end exactly on their target value.
 // MoveBy and JumpBy compose additively: several of them (or other changes made to the position

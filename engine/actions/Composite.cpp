@@ -44,7 +44,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     assert(first && second);
     if (!first || !second) return nullptr;
-    return autoreleased(new (std::nothrow) Sequence(first, second));
+    return autoreleased(new Sequence(first, second));
 }
 
 Sequence::Sequence(FiniteTimeAction* first, FiniteTimeAction* second) : actions_{first, second} {
@@ -110,7 +110,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<RefPtr<FiniteTimeAction>> list;
     for (FiniteTimeAction* a : actions)
         if (a) list.emplace_back(a);
-    return autoreleased(new (std::nothrow) Spawn(std::move(list)));
+    return autoreleased(new Spawn(std::move(list)));
 }
 
 Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions)
@@ -154,7 +154,7 @@ void Spawn::update(double t) {
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     assert(action);
     if (!action) return nullptr;
-    return autoreleased(new (std::nothrow) Repeat(action, times));
+    return autoreleased(new Repeat(action, times));
 }
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times) : inner_(action), times_(times) {
@@ -207,7 +207,7 @@ void Repeat::advanceTo(double time) {
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     assert(action);
     if (!action) return nullptr;
-    return autoreleased(new (std::nothrow) RepeatForever(action));
+    return autoreleased(new RepeatForever(action));
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -50,17 +50,17 @@ void ActionEase::update(double t) {
 
 EaseBackIn* EaseBackIn::create(ActionInterval* inner) {
     assert(inner);
-    return inner ? autoreleased(new (std::nothrow) EaseBackIn(inner)) : nullptr;
+    return inner ? autoreleased(new EaseBackIn(inner)) : nullptr;
 }
 
 EaseBackOut* EaseBackOut::create(ActionInterval* inner) {
     assert(inner);
-    return inner ? autoreleased(new (std::nothrow) EaseBackOut(inner)) : nullptr;
+    return inner ? autoreleased(new EaseBackOut(inner)) : nullptr;
 }
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* inner, float period) {
     assert(inner);
-    return inner ? autoreleased(new (std::nothrow) EaseElasticIn(inner, period)) : nullptr;
+    return inner ? autoreleased(new EaseElasticIn(inner, period)) : nullptr;
 }
 
 }  // namespace eng

@@ -85,11 +85,12 @@ class RefPtr {
     T* p_ = nullptr;
 };
 
-// Creates an autoreleased object: new T(args...), then init() when it has one returning bool.
+// Creates an autoreleased object: new T(args...). Like every allocation in the engine and the
+// game, running out of memory is not survived: new throws std::bad_alloc, which nothing catches,
+// and the process ends.
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
-    T* obj = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (!obj) return nullptr;
+    T* obj = new T(std::forward<Args>(args)...);
     obj->autorelease();
     return obj;
 }

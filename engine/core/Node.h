@@ -164,10 +164,11 @@ class Node : public Ref {
     // keeps its children in an inner node (a scroll view) forwards them there.
     virtual void insertChild(Node* child, int z);
 
+    // A new autoreleased T whose init() succeeded, or null when it failed (the object is freed).
+    // Running out of memory ends the process (std::bad_alloc, never caught), as everywhere.
     template <class T, class... A>
     static T* createWith(A&&... args) {
-        T* n = new (std::nothrow) T(std::forward<A>(args)...);
-        if (!n) return nullptr;
+        T* n = new T(std::forward<A>(args)...);
         // Through the base, so a protected init() of T is reachable; release() frees it.
         if (!static_cast<Node*>(n)->init()) {
             n->release();

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/ContentManifest.h"
+#include "content/ContentManifest.h"
 
 #ifndef FROSTELLA_INSTALLED_CONTENT
 #define FROSTELLA_INSTALLED_CONTENT "../share/frostella"

@@ -8,6 +8,7 @@
 // puts it at and large enough for what it shows, so a feature may lie off its canvas's centre.
 #include <cmath>
 
+#include "content/ContentName.h"
 #include "tools/contentgen/Hair.h"
 #include "tools/contentgen/Style.h"
 
@@ -20,11 +21,7 @@ constexpr double kSole = 172;      // under her feet, on the rug
 constexpr double kShoulder = 619;  // top of the shoulders
 constexpr double kWaist = 517;
 
-std::string num(const char* pattern, int a) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
+using content::fmt;
 
 struct Box {
     double x0, y0, x1, y1;
@@ -707,15 +704,15 @@ void addDressUpPictures(PictureList& out) {
         background(c.cr());
     });
     for (int g = 1; g <= 3; ++g) {
-        overlay(out, num("dressup_body_char_%d.png", g), 359, 457, bodyBox,
+        overlay(out, fmt("dressup_body_char_%d.png", g), 359, 457, bodyBox,
                 [g](cairo_t* cr) { body(cr, g); });
-        overlay(out, num("dressup_char_%d_eyeball.png", g), 348, 820, eyes,
+        overlay(out, fmt("dressup_char_%d_eyeball.png", g), 348, 820, eyes,
                 [f](cairo_t* cr) { drawIrises(cr, f, kIris); });
-        overlay(out, num("dressup_char_%d_eyebrow.png", g), 348, 836, brows,
+        overlay(out, fmt("dressup_char_%d_eyebrow.png", g), 348, 836, brows,
                 [f, g](cairo_t* cr) { drawBrows(cr, f, girlLook(g).brow, 0); });
-        overlay(out, num("dressup_char_%d_hair.png", g), 346.061, 811.508, hairBox,
+        overlay(out, fmt("dressup_char_%d_hair.png", g), 346.061, 811.508, hairBox,
                 [f, g](cairo_t* cr) { drawHair(cr, f, defaultHair(g)); });
-        overlay(out, num("dressup_char_%d_lips.png", g), 348, 778, lips,
+        overlay(out, fmt("dressup_char_%d_lips.png", g), 348, 778, lips,
                 [f, g](cairo_t* cr) { drawLips(cr, f, girlLook(g).lips, 0); });
     }
     overlay(out, "dressup_char_1_eyewhite.png", 348, 819, eyes,
@@ -723,44 +720,44 @@ void addDressUpPictures(PictureList& out) {
     overlay(out, "character_default_dress.png", 339.07, 432.13, dressBox,
             [](cairo_t* cr) { dress(cr, 0); });
     for (int n = 1; n <= 10; ++n) {
-        overlay(out, num("dressup_blush_use_%d.png", n), 347.06, 790.54, cheeks,
+        overlay(out, fmt("dressup_blush_use_%d.png", n), 347.06, 790.54, cheeks,
                 [f, n](cairo_t* cr) { drawBlush(cr, f, blushColour(n), n); });
-        overlay(out, num("dressup_eyeshadow_use_%d.png", n), 346.06, 823.49, eyes,
+        overlay(out, fmt("dressup_eyeshadow_use_%d.png", n), 346.06, 823.49, eyes,
                 [f, n](cairo_t* cr) { drawEyeShadow(cr, f, shadowColour(n), n); });
-        overlay(out, num("dressup_eyelash_use_%d.png", n), 347.06, 824.49, eyes,
+        overlay(out, fmt("dressup_eyelash_use_%d.png", n), 347.06, 824.49, eyes,
                 [f, n](cairo_t* cr) { drawLashes(cr, f, n); });
-        overlay(out, num("dressup_eyebrow_use_%d.png", n), 348, 836, brows,
+        overlay(out, fmt("dressup_eyebrow_use_%d.png", n), 348, 836, brows,
                 [f, n](cairo_t* cr) { drawBrows(cr, f, browColour(n), n); });
-        overlay(out, num("dressup_eyeball_use_%d.png", n), 348, 820, eyes,
+        overlay(out, fmt("dressup_eyeball_use_%d.png", n), 348, 820, eyes,
                 [f, n](cairo_t* cr) { drawIrises(cr, f, irisColour(n), n); });
-        overlay(out, num("dressup_lips_use_%d.png", n), 348, 778, lips,
+        overlay(out, fmt("dressup_lips_use_%d.png", n), 348, 778, lips,
                 [f, n](cairo_t* cr) { drawLips(cr, f, lipColour(n), n); });
-        overlay(out, num("dressup_use_hair_%d.png", n), 346.061, 811.508, hairBox,
+        overlay(out, fmt("dressup_use_hair_%d.png", n), 346.061, 811.508, hairBox,
                 [f, n](cairo_t* cr) { drawHair(cr, f, hairItem(n)); });
-        overlay(out, num("dressup_use_cap_%d.png", n), 357.04, 872.41, capBox,
+        overlay(out, fmt("dressup_use_cap_%d.png", n), 357.04, 872.41, capBox,
                 [n](cairo_t* cr) { cap(cr, n); });
-        overlay(out, num("dressup_use_earring_%d.png", n), 347, 782, ears,
+        overlay(out, fmt("dressup_use_earring_%d.png", n), 347, 782, ears,
                 [f, n](cairo_t* cr) { drawEarrings(cr, f, n); });
-        overlay(out, num("dressup_use_necklash_%d.png", n), 346, 719, chest,
+        overlay(out, fmt("dressup_use_necklash_%d.png", n), 346, 719, chest,
                 [neck, n](cairo_t* cr) { drawNecklace(cr, neck, n); });
-        overlay(out, num("dressup_use_shoes_%d.png", n), 378, 180.54, feet,
+        overlay(out, fmt("dressup_use_shoes_%d.png", n), 378, 180.54, feet,
                 [n](cairo_t* cr) { shoes(cr, n); });
-        overlay(out, num("dressup_use_dress_%d.png", n), 339.07, 432.13, dressBox,
+        overlay(out, fmt("dressup_use_dress_%d.png", n), 339.07, 432.13, dressBox,
                 [n](cairo_t* cr) { dress(cr, n); });
-        overlay(out, num("dressup_use_skaf_%d.png", n), 366.02, 630.8, scarfBox,
+        overlay(out, fmt("dressup_use_skaf_%d.png", n), 366.02, 630.8, scarfBox,
                 [n](cairo_t* cr) { scarf(cr, n); });
     }
     int c = 1;
     for (const Category& cat : categories()) {
         for (int n = 1; n <= 10; ++n)
-            addJob(out, "dressup_thumb_" + std::string(cat.key) + num("_%d.png", n), 150,
+            addJob(out, "dressup_thumb_" + std::string(cat.key) + fmt("_%d.png", n), 150,
                    cat.thumbH, [cat, n](Canvas& cv) {
                        cv.local();
                        card(cv.cr(), 150, cat.thumbH, cat.tint);
                        fitted(cv.cr(), 150, cat.thumbH, cat.box, 16,
                               [&](cairo_t* cr) { cat.draw(cr, n); });
                    });
-        addJob(out, num("panel_image_%d.png", c), 130, 108, [cat](Canvas& cv) {
+        addJob(out, fmt("panel_image_%d.png", c), 130, 108, [cat](Canvas& cv) {
             cv.local();
             card(cv.cr(), 130, 108, darker(cat.tint, 0.1));
             fitted(cv.cr(), 130, 108, cat.box, 14, [&](cairo_t* cr) { cat.draw(cr, cat.tabItem); });

@@ -4,6 +4,7 @@
 // (374, 430) for the third decoration, (422, 422) for the fifth).
 #include <cmath>
 
+#include "content/ContentName.h"
 #include "tools/contentgen/Hair.h"
 #include "tools/contentgen/Style.h"
 
@@ -14,11 +15,7 @@ namespace {
 constexpr double kBx = 384;
 constexpr int kThumbW = 105, kThumbH = 130;
 
-std::string num(const char* pattern, int a, int b = 0, int c = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a, b, c);
-    return buf;
-}
+using content::fmt;
 
 // A box seen from the front: a body and a lid (for the hat box the lid is round, for the heart
 // box both are hearts).
@@ -223,7 +220,7 @@ void ribbon(cairo_t* cr, int b, int j) {
 
 void texture(cairo_t* cr, int b, int j) {
     const BoxShape s = boxShape(b);
-    Rng rng(num("tex %d %d", b, j));
+    Rng rng(fmt("tex %d %d", b, j));
     cairo_save(cr);
     clipToBox(cr, s);
     const Rgb ink = pal::kWhite;
@@ -626,22 +623,22 @@ void addGiftPictures(PictureList& out) {
     local("Gift_Flowers.png", 130, 130, [](cairo_t* cr) { flowers(cr, 130, 130); });
     local("Gift_Toy.png", 160, 260, [](cairo_t* cr) { snowman(cr, 160, 260); });
     for (int t = 1; t <= 5; ++t)
-        local(num("Gift_Tool_%d.png", t), 110, 110, [t](cairo_t* cr) { tool(cr, t, 110, 110); });
+        local(fmt("Gift_Tool_%d.png", t), 110, 110, [t](cairo_t* cr) { tool(cr, t, 110, 110); });
     for (int j = 1; j <= 5; ++j) {
-        placed(num("Gift_use_1_%d.png", j), 420, 420, 384, 370, [j](cairo_t* cr) { box(cr, j); });
-        placed(num("Gift_use_3_%d.png", j), 130, 130, 374, 430,
+        placed(fmt("Gift_use_1_%d.png", j), 420, 420, 384, 370, [j](cairo_t* cr) { box(cr, j); });
+        placed(fmt("Gift_use_3_%d.png", j), 130, 130, 374, 430,
                [j](cairo_t* cr) { ornament(cr, 374, 430, j); });
-        local(num("Gift_Thumb_1_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
+        local(fmt("Gift_Thumb_1_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
             const BoxShape s = boxShape(j);
             const double half = std::max(s.bodyHalf, s.lidHalf) + 8;
             fitted(cr, kThumbW, kThumbH, kBx - half, s.bodyY0 - 12, kBx + half, s.lidY1 + 8,
                    [j](cairo_t* c2) { box(c2, j); });
         });
-        local(num("Gift_Thumb_3_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
+        local(fmt("Gift_Thumb_3_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
             fitted(cr, kThumbW, kThumbH, 324, 380, 424, 480,
                    [j](cairo_t* c2) { ornament(c2, 374, 430, j); });
         });
-        local(num("Gift_Thumb_4_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
+        local(fmt("Gift_Thumb_4_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
             roundRectPath(cr, 10, 22, kThumbW - 20, kThumbH - 44, 12);
             softShape(cr, hex(0xd8a8c8), 2.5);
             cairo_save(cr);
@@ -651,14 +648,14 @@ void addGiftPictures(PictureList& out) {
                    [j](cairo_t* c2) { texture(c2, 1, j); });
             cairo_restore(cr);
         });
-        local(num("Gift_Thumb_5_0_%d.png", j), kThumbW, kThumbH,
+        local(fmt("Gift_Thumb_5_0_%d.png", j), kThumbW, kThumbH,
               [j](cairo_t* cr) { charm(cr, kThumbW, kThumbH, j); });
         for (int b = 1; b <= 5; ++b) {
-            placed(num("Gift_Box_%d_Use_Ribbon_%d.png", b, j), 420, 530, 384, 370,
+            placed(fmt("Gift_Box_%d_Use_Ribbon_%d.png", b, j), 420, 530, 384, 370,
                    [b, j](cairo_t* cr) { ribbon(cr, b, j); });
-            placed(num("Gift_Box_%d_Use_Texture_%d.png", b, j), 420, 420, 384, 370,
+            placed(fmt("Gift_Box_%d_Use_Texture_%d.png", b, j), 420, 420, 384, 370,
                    [b, j](cairo_t* cr) { texture(cr, b, j); });
-            local(num("Gift_Thumb_2_%d_%d.png", b, j), kThumbW, kThumbH, [b, j](cairo_t* cr) {
+            local(fmt("Gift_Thumb_2_%d_%d.png", b, j), kThumbW, kThumbH, [b, j](cairo_t* cr) {
                 const BoxShape s = boxShape(b);
                 const double half = std::max(s.bodyHalf, s.lidHalf) + 8;
                 fitted(cr, kThumbW, kThumbH, kBx - half, s.bodyY0 - 12, kBx + half, s.lidY1 + 72,

@@ -2,6 +2,7 @@
 // its own space), the default face parts, ninety item overlays and their buttons, the nine tools.
 #include <cmath>
 
+#include "content/ContentName.h"
 #include "tools/contentgen/Hair.h"
 #include "tools/contentgen/Style.h"
 
@@ -9,11 +10,7 @@ namespace gen {
 
 namespace {
 
-std::string num(const char* pattern, int a, int b = 0) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
+using content::fmt;
 
 void overlay(PictureList& out, const std::string& name, int w, int h, double cx, double cy,
              std::function<void(cairo_t*)> draw) {
@@ -389,15 +386,15 @@ void addMakeupPictures(PictureList& out) {
         itemPanel(c.cr(), 184, 720);
     });
     for (int g = 1; g <= 3; ++g) {
-        addJob(out, num("Girl_%d_Makeup_char.png", g), 768, 1040, [g](Canvas& c) {
+        addJob(out, fmt("Girl_%d_Makeup_char.png", g), 768, 1040, [g](Canvas& c) {
             c.local();
             makeupBody(c.cr(), g);
         });
-        overlay(out, num("Girl_%d_Makeup_eye_brow.png", g), 260, 60, 396, 604,
+        overlay(out, fmt("Girl_%d_Makeup_eye_brow.png", g), 260, 60, 396, 604,
                 [f, g](cairo_t* cr) { drawBrows(cr, f, girlLook(g).brow, 0); });
-        overlay(out, num("Girl_%d_Makeup_hair.png", g), 580, 850, 386, 512,
+        overlay(out, fmt("Girl_%d_Makeup_hair.png", g), 580, 850, 386, 512,
                 [f, g](cairo_t* cr) { drawHair(cr, f, defaultHair(g)); });
-        overlay(out, num("Girl_%d_Makeup_lips.png", g), 100, 50, 398, 402,
+        overlay(out, fmt("Girl_%d_Makeup_lips.png", g), 100, 50, 398, 402,
                 [f, g](cairo_t* cr) { drawLips(cr, f, girlLook(g).lips, 0); });
     }
     overlay(out, "Girl_1_Makeup_eye_white.png", 260, 70, 399, 548,
@@ -405,34 +402,34 @@ void addMakeupPictures(PictureList& out) {
     overlay(out, "Girl_1_Makeup_eye_ball.png", 240, 60, 397, 548,
             [f](cairo_t* cr) { drawIrises(cr, f, kIris); });
     for (int i = 1; i <= 10; ++i) {
-        overlay(out, num("Makeup_use_item_1_%d.png", i), 320, 100, 399, 454,
+        overlay(out, fmt("Makeup_use_item_1_%d.png", i), 320, 100, 399, 454,
                 [f, i](cairo_t* cr) { drawBlush(cr, f, blushColour(i), i); });
-        overlay(out, num("Makeup_use_item_2_%d.png", i), 260, 80, 396, 556,
+        overlay(out, fmt("Makeup_use_item_2_%d.png", i), 260, 80, 396, 556,
                 [f, i](cairo_t* cr) { drawEyeShadow(cr, f, shadowColour(i), i); });
-        overlay(out, num("Makeup_use_item_3_%d.png", i), 280, 90, 399, 559,
+        overlay(out, fmt("Makeup_use_item_3_%d.png", i), 280, 90, 399, 559,
                 [f, i](cairo_t* cr) { drawLashes(cr, f, i); });
-        overlay(out, num("Makeup_use_item_4_%d.png", i), 260, 60, 396, 604,
+        overlay(out, fmt("Makeup_use_item_4_%d.png", i), 260, 60, 396, 604,
                 [f, i](cairo_t* cr) { drawBrows(cr, f, browColour(i), i); });
-        overlay(out, num("Makeup_use_item_5_%d.png", i), 240, 60, 397, 548,
+        overlay(out, fmt("Makeup_use_item_5_%d.png", i), 240, 60, 397, 548,
                 [f, i](cairo_t* cr) { drawIrises(cr, f, irisColour(i), i); });
-        overlay(out, num("Makeup_use_item_6_%d.png", i), 360, 170, 396, 406,
+        overlay(out, fmt("Makeup_use_item_6_%d.png", i), 360, 170, 396, 406,
                 [f, i](cairo_t* cr) { drawEarrings(cr, f, i); });
-        overlay(out, num("Makeup_use_item_7_%d.png", i), 580, 850, 386, 512,
+        overlay(out, fmt("Makeup_use_item_7_%d.png", i), 580, 850, 386, 512,
                 [f, i](cairo_t* cr) { drawHair(cr, f, hairItem(i)); });
-        overlay(out, num("Makeup_use_item_8_%d.png", i), 100, 50, 398, 402,
+        overlay(out, fmt("Makeup_use_item_8_%d.png", i), 100, 50, 398, 402,
                 [f, i](cairo_t* cr) { drawLips(cr, f, lipColour(i), i); });
-        overlay(out, num("Makeup_use_item_9_%d.png", i), 300, 220, 388, 195,
+        overlay(out, fmt("Makeup_use_item_9_%d.png", i), 300, 220, 388, 195,
                 [i](cairo_t* cr) { drawNecklace(cr, makeupNeck(), i); });
     }
     const Rgb tints[9] = {hex(0xffb6d2), hex(0xc9b2f5), hex(0xb9c8e8), hex(0xe8c8a8), hex(0x9fd8f5),
                           hex(0xffd37f), hex(0xf6d27a), hex(0xff9fb0), hex(0xa8e0c8)};
     for (int t = 1; t <= 9; ++t) {
-        addJob(out, num("Makeup_tool_%d.png", t), 170, 140, [t](Canvas& c) {
+        addJob(out, fmt("Makeup_tool_%d.png", t), 170, 140, [t](Canvas& c) {
             c.local();
             tool(c.cr(), t, 170, 140);
         });
         for (int i = 1; i <= 10; ++i)
-            addJob(out, num("Makeup_item_%d_%d.png", t, i), 104, 100, [t, i, tints](Canvas& c) {
+            addJob(out, fmt("Makeup_item_%d_%d.png", t, i), 104, 100, [t, i, tints](Canvas& c) {
                 c.local();
                 card(c.cr(), 104, 100, tints[t - 1]);
                 itemIcon(c.cr(), t, i);

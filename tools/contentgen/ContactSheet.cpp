@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/ContentManifest.h"
+#include "content/ContentManifest.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/Preview.h"
 

@@ -1,27 +1,14 @@
 // The scenes of the contact sheet, laid out with the positions the screens use.
 #include <cstdio>
 
+#include "content/ContentName.h"
 #include "tools/contentgen/Preview.h"
 
 namespace gen {
 
 namespace {
 
-std::string f(const char* pattern, int a) {
-    char b[96];
-    std::snprintf(b, sizeof b, pattern, a);
-    return b;
-}
-std::string f(const char* pattern, int a, int b2) {
-    char b[96];
-    std::snprintf(b, sizeof b, pattern, a, b2);
-    return b;
-}
-std::string f(const char* pattern, int a, int b2, int c) {
-    char b[96];
-    std::snprintf(b, sizeof b, pattern, a, b2, c);
-    return b;
-}
+using content::fmt;
 
 Sprite anchored(std::string name, double x, double y, double ax, double ay, int z = 0) {
     Sprite s = at(std::move(name), x, y, z);
@@ -86,7 +73,7 @@ Preview hub() {
     p.root.add(at("Moon.png", 721, 992, 2));
     p.root.add(at("LC_Home.png", 73, 960, 5));
     const double pos[4][2] = {{207, 710}, {574, 710}, {207, 316}, {574, 316}};
-    for (int i = 0; i < 4; ++i) p.root.add(at(f("Level_%d.png", i + 1), pos[i][0], pos[i][1], 3));
+    for (int i = 0; i < 4; ++i) p.root.add(at(fmt("Level_%d.png", i + 1), pos[i][0], pos[i][1], 3));
     return p;
 }
 
@@ -96,7 +83,7 @@ Sprite spaFace(int girl, bool dirty) {
     Sprite layer;
     layer.add(at("Spa_Char_EyeWhite.png", 395, 555));
     layer.add(at("Spa_Char_Ball.png", 397, 560));
-    layer.add(at(f("Girl_%d_Spa_char.png", girl), 383, 517));
+    layer.add(at(fmt("Girl_%d_Spa_char.png", girl), 383, 517));
     if (dirty) layer.add(at("Char_Mask_Durt.png", 400, 536));
     layer.add(at("Spa_Char_Brow.png", 399, 616));
     layer.add(at("Spa_Char_Lash.png", 397, 567));
@@ -115,8 +102,8 @@ Sprite spaFace(int girl, bool dirty) {
                                     {531, 633}, {518, 627}, {493, 616}};
         for (int i = 0; i < 6; ++i) {
             layer.add(at("Character_pimpal.png", pimples[i][0], pimples[i][1]));
-            layer.add(at(f("EyeBro_Cut_L%d.png", i + 1), left[i][0], left[i][1], 2));
-            layer.add(at(f("EyeBro_Cut_R%d.png", i + 1), right[i][0], right[i][1]));
+            layer.add(at(fmt("EyeBro_Cut_L%d.png", i + 1), left[i][0], left[i][1], 2));
+            layer.add(at(fmt("EyeBro_Cut_R%d.png", i + 1), right[i][0], right[i][1]));
         }
     }
     return layer;
@@ -178,7 +165,7 @@ void spaBar(Sprite& root, int page, double dy = 0) {
 
 Preview spa(int girl) {
     Preview p;
-    p.title = f("spa girl %d, dirty, tool page 0, overlay open", girl);
+    p.title = fmt("spa girl %d, dirty, tool page 0, overlay open", girl);
     p.root.add(at("Spa_BG.png", 384, 512));
     p.root.add(spaFace(girl, true));
     spaBar(p.root, 0);
@@ -195,18 +182,18 @@ Preview spaMasks(int girl, int variant) {
     p.root.add(spaFace(girl, variant == 0));
     const char* masks[] = {"Char_Mask_Sop.png", "Char_Mask_Pink.png", "Char_Mask_Blue.png"};
     if (variant < 3) {
-        p.title = f("spa girl %d with ", girl) + masks[variant] + " and drops";
+        p.title = fmt("spa girl %d with ", girl) + masks[variant] + " and drops";
         p.root.add(at(masks[variant], 396, 535));
         const double drops[10][2] = {{307, 689}, {380, 664}, {451, 698}, {415, 608}, {378, 528},
                                      {283, 485}, {308, 427}, {464, 488}, {512, 516}, {421, 507}};
         for (auto& d : drops) p.root.add(scaled(at("Water_Drop.png", d[0], d[1], 2), 0.8));
     } else if (variant == 3) {
-        p.title = f("spa girl %d: eyes shut, cucumbers", girl);
-        p.root.add(at(f("Character_%d_EyeBlink.png", girl), 393, 562, 1));
+        p.title = fmt("spa girl %d: eyes shut, cucumbers", girl);
+        p.root.add(at(fmt("Character_%d_EyeBlink.png", girl), 393, 562, 1));
         p.root.add(at("Panal_Kukamber_L.png", 300, 553, 10));
         p.root.add(at("Panal_Kukamber_R.png", 485, 553, 10));
     } else {
-        p.title = f("spa girl %d: eye masks, hint arrow", girl);
+        p.title = fmt("spa girl %d: eye masks, hint arrow", girl);
         p.root.add(at("Char_Use_MaskL.png", 298, 523, 10));
         p.root.add(flipped(at("Char_Use_MaskL.png", 490, 521, 10)));
         Sprite arrow = scaled(anchored("HInt_arrow.png", 365, 648, 0, 0.5, 15), 0.5);
@@ -218,7 +205,7 @@ Preview spaMasks(int girl, int variant) {
 
 Preview spaPages(int first) {
     Preview p;
-    p.title = f("spa tool pages %d..", first);
+    p.title = fmt("spa tool pages %d..", first);
     p.root.add(at("Spa_BG.png", 384, 512));
     for (int i = 0; i < 4 && first + i <= 6; ++i) spaBar(p.root, first + i, 800 - 250 * i);
     return p;
@@ -261,19 +248,19 @@ Preview spaHeld() {
 
 Preview makeup(int girl, int item, const SizeOf& size) {
     Preview p;
-    p.title = item == 0 ? f("makeup girl %d, defaults, tool 1 list", girl)
-                        : f("makeup girl %d, item %d of every tool", girl, item);
+    p.title = item == 0 ? fmt("makeup girl %d, defaults, tool 1 list", girl)
+                        : fmt("makeup girl %d, item %d of every tool", girl, item);
     p.root.add(at("Makeup_bg.png", 384, 512));
-    Sprite& g = p.root.add(at(f("Girl_%d_Makeup_char.png", girl), 384, 545));
+    Sprite& g = p.root.add(at(fmt("Girl_%d_Makeup_char.png", girl), 384, 545));
     g.add(at("Girl_1_Makeup_eye_white.png", 399, 548, -1));
-    auto use = [&](int t) { return f("Makeup_use_item_%d_%d.png", t, item); };
+    auto use = [&](int t) { return fmt("Makeup_use_item_%d_%d.png", t, item); };
     const bool on = item > 0;
     g.add(at(on ? use(5) : "Girl_1_Makeup_eye_ball.png", 397, 548));
-    g.add(at(on ? use(8) : f("Girl_%d_Makeup_lips.png", girl), 398, 402));
+    g.add(at(on ? use(8) : fmt("Girl_%d_Makeup_lips.png", girl), 398, 402));
     Sprite blush = at(on ? use(1) : "Makeup_use_item_1_7.png", 399, 454);
     blush.visible = on;
     g.add(blush);
-    g.add(at(on ? use(4) : f("Girl_%d_Makeup_eye_brow.png", girl), 396, 604));
+    g.add(at(on ? use(4) : fmt("Girl_%d_Makeup_eye_brow.png", girl), 396, 604));
     Sprite neck = at(on ? use(9) : "Makeup_use_item_9_1.png", 388, 195);
     neck.visible = on;
     g.add(neck);
@@ -281,7 +268,7 @@ Preview makeup(int girl, int item, const SizeOf& size) {
     shadow.visible = on;
     g.add(shadow);
     g.add(at(on ? use(3) : "Makeup_use_item_3_1.png", 399, 559));
-    g.add(at(on ? use(7) : f("Girl_%d_Makeup_hair.png", girl), 386, 512));
+    g.add(at(on ? use(7) : fmt("Girl_%d_Makeup_hair.png", girl), 386, 512));
     Sprite ear = at(on ? use(6) : "Makeup_use_item_6_2.png", 396, 406);
     ear.visible = on;
     g.add(ear);
@@ -292,18 +279,19 @@ Preview makeup(int girl, int item, const SizeOf& size) {
     const double toolPos[9][2] = {{265, 110}, {537, 125}, {237, 140}, {495, 100}, {257, 110},
                                   {530, 120}, {267, 105}, {540, 140}, {425, 120}};
     for (int t = page * 2; t < std::min(9, page * 2 + 2); ++t) {
-        Sprite& tool = p.root.add(at(f("Makeup_tool_%d.png", t + 1), toolPos[t][0], toolPos[t][1]));
+        Sprite& tool =
+            p.root.add(at(fmt("Makeup_tool_%d.png", t + 1), toolPos[t][0], toolPos[t][1]));
         if (t == 0) tool.add(at("Makeup_tool_1_1.png", 77, 105));
         if (t == 1) tool.add(at("Makeup_tool_2_1.png", 74, 80));
     }
     // the item column of one tool, as it stands after the drop-in (top of the inner container)
     const int t = item == 0 ? 0 : (item - 1) % 9;
     const double factor = (t == 0 || t == 2 || t == 3 || t == 4 || t == 7) ? 1.5 : 1.0;
-    const auto [w0, h0] = size(f("Makeup_item_%d_%d.png", t + 1, 1));
+    const auto [w0, h0] = size(fmt("Makeup_item_%d_%d.png", t + 1, 1));
     const double inner = h0 * factor * 10;
     double y = static_cast<int>(inner - h0 / 2.0);
     for (int i = 0; i < 10; ++i) {
-        const std::string n = f("Makeup_item_%d_%d.png", t + 1, i + 1);
+        const std::string n = fmt("Makeup_item_%d_%d.png", t + 1, i + 1);
         const auto [w, h] = size(n);
         const double screenY = 270 + 650 - (inner - y);
         if (screenY > 240) p.root.add(at(n, 625 + w / 2.0, screenY));
@@ -323,22 +311,22 @@ Preview makeup(int girl, int item, const SizeOf& size) {
 Sprite dressUpGirl(int girl, int item) {
     Sprite layer;
     const bool on = item > 0;
-    layer.add(at(f("dressup_body_char_%d.png", girl), 359, 457, 2));
+    layer.add(at(fmt("dressup_body_char_%d.png", girl), 359, 457, 2));
     layer.add(at("dressup_char_1_eyewhite.png", 348, 819, 0));
     layer.add(
-        at(on ? f("dressup_eyeball_use_%d.png", item) : f("dressup_char_%d_eyeball.png", girl), 348,
-           820, 0));
+        at(on ? fmt("dressup_eyeball_use_%d.png", item) : fmt("dressup_char_%d_eyeball.png", girl),
+           348, 820, 0));
     layer.add(
-        at(on ? f("dressup_eyebrow_use_%d.png", item) : f("dressup_char_%d_eyebrow.png", girl), 348,
-           836, 3));
-    layer.add(at(on ? f("dressup_use_hair_%d.png", item) : f("dressup_char_%d_hair.png", girl),
+        at(on ? fmt("dressup_eyebrow_use_%d.png", item) : fmt("dressup_char_%d_eyebrow.png", girl),
+           348, 836, 3));
+    layer.add(at(on ? fmt("dressup_use_hair_%d.png", item) : fmt("dressup_char_%d_hair.png", girl),
                  346.061, 811.508, 6));
-    layer.add(at(on ? f("dressup_lips_use_%d.png", item) : f("dressup_char_%d_lips.png", girl), 348,
-                 778, 2));
-    layer.add(at(on ? f("dressup_use_dress_%d.png", item) : "character_default_dress.png", 339.07,
+    layer.add(at(on ? fmt("dressup_lips_use_%d.png", item) : fmt("dressup_char_%d_lips.png", girl),
+                 348, 778, 2));
+    layer.add(at(on ? fmt("dressup_use_dress_%d.png", item) : "character_default_dress.png", 339.07,
                  432.13, 2));
     auto worn = [&](const char* pattern, double x, double y, int z) {
-        Sprite s = at(f(pattern, on ? item : 1), x, y, z);
+        Sprite s = at(fmt(pattern, on ? item : 1), x, y, z);
         s.visible = on;
         layer.add(s);
     };
@@ -347,7 +335,7 @@ Sprite dressUpGirl(int girl, int item) {
     worn("dressup_use_skaf_%d.png", 366.02, 630.8, 6);
     worn("dressup_use_necklash_%d.png", 346, 719, 5);
     worn("dressup_use_earring_%d.png", 347, 782, 7);
-    layer.add(at(f("dressup_blush_use_%d.png", on ? item : 1), 347.06, 790.54, 5));
+    layer.add(at(fmt("dressup_blush_use_%d.png", on ? item : 1), 347.06, 790.54, 5));
     worn("dressup_eyeshadow_use_%d.png", 346.06, 823.49, 3);
     worn("dressup_eyelash_use_%d.png", 347.06, 824.49, 4);
     return layer;
@@ -358,8 +346,8 @@ Preview dressUp(int girl, int item, const SizeOf& size) {
     const char* cats[] = {"hair", "cap", "earring", "necklash", "shoes", "dress", "skaf"};
     const int firstRow[] = {2050, 1150, 1550, 1300, 2050, 3000, 2800};
     const int c = item == 0 ? 1 : (item - 1) % 7 + 1;
-    p.title = item == 0 ? f("dress-up girl %d, defaults, hair list", girl)
-                        : f("dress-up girl %d, item %d of all, list ", girl, item) + cats[c - 1];
+    p.title = item == 0 ? fmt("dress-up girl %d, defaults, hair list", girl)
+                        : fmt("dress-up girl %d, item %d of all, list ", girl, item) + cats[c - 1];
     p.root.add(at("dressup-bg.png", 384, 512));
     p.root.add(dressUpGirl(girl, item));
     p.root.add(flipped(at("Makeup_item_panel.png", 85, 488, 2)));
@@ -372,14 +360,14 @@ Preview dressUp(int girl, int item, const SizeOf& size) {
     int y = 900;
     for (int k = 1; k <= 7; ++k) {
         const double screenY = 150 + 700 - (tabsInner - y);
-        if (screenY > 100) p.root.add(at(f("panel_image_%d.png", k), lw / 2.0 - 17, screenY, 3));
-        y = static_cast<int>(y - (size(f("panel_image_%d.png", k)).second + 30));
+        if (screenY > 100) p.root.add(at(fmt("panel_image_%d.png", k), lw / 2.0 - 17, screenY, 3));
+        y = static_cast<int>(y - (size(fmt("panel_image_%d.png", k)).second + 30));
     }
     const int ih1 = size("dressup_thumb_" + std::string(cats[c - 1]) + "_1.png").second;
     const double inner = 10.0 * ih1;
     y = firstRow[c - 1];
     for (int n = 1; n <= 10; ++n) {
-        const std::string name = "dressup_thumb_" + std::string(cats[c - 1]) + f("_%d.png", n);
+        const std::string name = "dressup_thumb_" + std::string(cats[c - 1]) + fmt("_%d.png", n);
         const double screenY = 150 + 700 - (inner - y);
         if (screenY > 60 && screenY < 1000) p.root.add(at(name, 610 + lw / 2.0 - 20, screenY, 3));
         y = static_cast<int>(y - size(name).second);
@@ -391,7 +379,7 @@ Preview dressUp(int girl, int item, const SizeOf& size) {
 // the dress-up screen, feet on one line: one cast at one scale.
 Preview cast(int girl) {
     Preview p;
-    p.title = f("girl %d: title (left) and dress-up, same scale", girl);
+    p.title = fmt("girl %d: title (left) and dress-up, same scale", girl);
     p.root.add(at("dressup-bg.png", 384, 512));
     Sprite g = dressUpGirl(girl, 0);
     g.x = 540 - 348;
@@ -405,7 +393,7 @@ Preview cast(int girl) {
 
 Preview gift(int box, const SizeOf& size) {
     Preview p;
-    p.title = f("gift box %d with ribbon, decorations, texture %d", box, box);
+    p.title = fmt("gift box %d with ribbon, decorations, texture %d", box, box);
     p.root.add(at("Gift_BG.png", 384, 512));
     p.root.add(at("Gift_Panel.png", 384, 95));
     Sprite top = at("Gift_Panel.png", 384, 929);
@@ -415,20 +403,20 @@ Preview gift(int box, const SizeOf& size) {
     p.root.add(at("Gift_Flowers.png", 25, 950));
     p.root.add(at("Gift_Flowers.png", 743, 950));
     for (int t = 0; t < 5; ++t) {
-        Sprite tool = at(f("Gift_Tool_%d.png", t + 1), 125 + 129 * t, 950);
+        Sprite tool = at(fmt("Gift_Tool_%d.png", t + 1), 125 + 129 * t, 950);
         tool.opacity = t <= box - 1 ? 1 : 150 / 255.0;
         p.root.add(tool);
     }
     const int j = box;
-    p.root.add(at(f("Gift_use_%d_%d.png", 1, box), 384, 370, 0));
-    p.root.add(at(f("Gift_Box_%d_Use_Texture_%d.png", box, j), 384, 370, 0));
-    p.root.add(at(f("Gift_Box_%d_Use_Ribbon_%d.png", box, j), 384, 370, 1));
-    p.root.add(at(f("Gift_Thumb_%d_0_%d.png", 5, j), 422, 422, 1));
-    p.root.add(at(f("Gift_use_%d_%d.png", 3, j), 374, 430, 2));
+    p.root.add(at(fmt("Gift_use_%d_%d.png", 1, box), 384, 370, 0));
+    p.root.add(at(fmt("Gift_Box_%d_Use_Texture_%d.png", box, j), 384, 370, 0));
+    p.root.add(at(fmt("Gift_Box_%d_Use_Ribbon_%d.png", box, j), 384, 370, 1));
+    p.root.add(at(fmt("Gift_Thumb_%d_0_%d.png", 5, j), 422, 422, 1));
+    p.root.add(at(fmt("Gift_use_%d_%d.png", 3, j), 374, 430, 2));
     // the strip of one step: previews slid into place, preview 0 at the right end
     const int t = box - 1;
     auto thumb = [&](int jj) {
-        return f("Gift_Thumb_%d_%d_%d.png", t + 1, t == 1 ? box : 0, jj + 1);
+        return fmt("Gift_Thumb_%d_%d_%d.png", t + 1, t == 1 ? box : 0, jj + 1);
     };
     const auto [w0, h0] = size(thumb(0));
     (void)h0;

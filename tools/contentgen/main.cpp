@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "app/ContentManifest.h"
+#include "content/ContentManifest.h"
 #include "tools/contentgen/Generator.h"
 
 namespace fs = std::filesystem;
@@ -116,7 +116,11 @@ bool copyText(const std::string& textDir, const std::string& outDir) {
     if (textDir.empty() || !fs::is_directory(textDir)) return true;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(textDir)) {
-        if (!e.is_regular_file() || e.path().filename() == "README.md") continue;
+        // The folder also holds its README and the manifest's code (content/ContentManifest.*).
+        const fs::path ext = e.path().extension();
+        if (!e.is_regular_file() || e.path().filename() == "README.md" || ext == ".cpp" ||
+            ext == ".h")
+            continue;
         fs::copy_file(e.path(), fs::path(outDir) / e.path().filename(),
                       fs::copy_options::overwrite_existing, ec);
         if (ec) {

@@ -1,29 +1,12 @@
-#include "app/ContentManifest.h"
+#include "content/ContentManifest.h"
 
-#include <cstdio>
 #include <set>
+
+#include "content/ContentName.h"
 
 namespace content {
 
 namespace {
-
-std::string fmt(const char* pattern, int a) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a);
-    return buf;
-}
-
-std::string fmt(const char* pattern, int a, int b) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-
-std::string fmt(const char* pattern, int a, int b, int c) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, a, b, c);
-    return buf;
-}
 
 constexpr int kGirls = 3;         // which_character 1..3
 constexpr int kMakeupTools = 9;   // makeup tool numbers 1..9
