@@ -117,13 +117,20 @@ web_build_libraries() {
   )
   local s=$work/src b=$work/build
   # cmk NAME SOURCE VARIANT [cmake options]: configures, builds and installs into the variant's
-  # prefix (and, for "both", into the other one too).
+  # prefix (and, for "both", into the other one too). With $seed set to the name of another
+  # build of the same source, its configure checks' results are taken over (SDL's 300 checks
+  # are each a compiler run: minutes on a small machine; the variants differ in none of them).
   cmk() {
-    local name=$1 src=$2 variant=$3 f=$web_library_cflags
+    local name=$1 src=$2 variant=$3 f=$web_library_cflags seeding=()
     shift 3
     [ "$variant" = st ] && f=${f/-pthread/}
     local to=$prefix/${variant/both/mt}
-    cmake -S "$src" -B "$b/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE=$toolchain \
+    if [ -n "${seed:-}" ]; then
+      grep -E '^[A-Za-z0-9_]+:INTERNAL=' "$b/$seed/CMakeCache.txt" | grep -v '^CMAKE_\|/' |
+        sed -E 's/^([A-Za-z0-9_]+):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/' >"$b/$name.seed.cmake"
+      seeding=(-C "$b/$name.seed.cmake")
+    fi
+    cmake "${seeding[@]}" -S "$src" -B "$b/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE=$toolchain \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS="$f $extra" -DCMAKE_CXX_FLAGS="$f $extra" \
       -DCMAKE_INSTALL_PREFIX="$to" -DCMAKE_PREFIX_PATH="$to" \
       -DCMAKE_FIND_ROOT_PATH="$to" "$@" >"$b/$name.log" 2>&1 &&
@@ -133,15 +140,24 @@ web_build_libraries() {
       { echo "web: building $name failed (log: $b/$name.log)" >&2; tail -20 "$b/$name.log" >&2; return 1; }
   }
   local extra=""
+  # SDL and SDL_mixer: the threaded build first, the other one seeded from it.
   sdl() {
-    local v=$1 threads=ON
-    [ "$v" = st ] && threads=OFF
-    cmk sdl2-$v "$s/libsdl2" $v -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-      -DSDL_PTHREADS=$threads -DSDL_THREADS=$threads &&
+    local v seed=""
+    for v in mt st; do
+      local threads=ON
+      [ $v = st ] && threads=OFF
+      cmk sdl2-$v "$s/libsdl2" $v -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL_PTHREADS=$threads -DSDL_THREADS=$threads || return 1
+      seed=sdl2-mt
+    done
+    seed=""
+    for v in mt st; do
       cmk mixer-$v "$s/libsdl2-mixer" $v -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
         -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_FLAC=OFF \
         -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_WAVE=ON
+        -DSDL2MIXER_CMD=OFF -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_WAVE=ON || return 1
+      seed=mixer-mt
+    done
   }
   pixman() {
     local v=$1 f=$web_library_cflags
@@ -155,11 +171,9 @@ web_build_libraries() {
       emmake make install-pkgconfigDATA >>"$b/pixman-$v.log" 2>&1) ||
       { echo "web: building pixman ($v) failed (log: $b/pixman-$v.log)" >&2; return 1; }
   }
-  # SDL's configure is the long part (every check is a compiler run): both run beside the rest.
-  sdl mt &
-  local sdl_mt=$!
-  sdl st &
-  local sdl_st=$!
+  # SDL's configure is the long part: it runs beside the rest.
+  sdl &
+  local sdl=$!
   local rest=0
   (
     set -e
@@ -181,7 +195,6 @@ web_build_libraries() {
     done
     cmk json "$s/nlohmann-json3" both -DJSON_BuildTests=OFF -DJSON_Install=ON
   ) || rest=1
-  wait $sdl_mt || rest=1
-  wait $sdl_st || rest=1
+  wait $sdl || rest=1
   return $rest
 }
