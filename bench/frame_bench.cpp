@@ -398,15 +398,37 @@ BENCHMARK(BM_UnchangedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::
 
 // --- the window (SDL's own video driver; needs a display) ----------------------------------------
 
+// False (the benchmark skipped) without a display.
+bool opened(benchmark::State& state, eng::SdlWindow& window) {
+    std::string error;
+    if (window.open(error)) return true;
+    state.SkipWithError(("no window: " + error).c_str());
+    return false;
+}
+// Seconds from the environment variable, at least 1; `otherwise` when it is not set.
+double secondsFrom(const char* variable, double otherwise) {
+    const char* env = std::getenv(variable);
+    return env ? std::max(1.0, std::atof(env)) : otherwise;
+}
+// The window's own loop on the running scene for `seconds` of wall time; returns them as run.
+double runWindowFor(eng::SdlWindow& window, double seconds) {
+    const auto start = Clock::now();
+    auto* watch = eng::Node::create();
+    eng::Director::get().getRunningScene()->addChild(watch);
+    watch->schedule(
+        [&](float) {
+            if (msSince(start) >= seconds * 1000) window.close();
+        },
+        "wall");
+    window.runLoop();
+    return msSince(start) / 1000;
+}
+
 // Showing frames in a real window: the whole frame uploaded and presented (what every frame cost
 // before), then the dress-up at rest through the director (no upload, no present).
 void BM_WindowPresent(benchmark::State& state) {
     eng::SdlWindow window({768, 1024}, {768, 1024}, "Frostella");
-    std::string error;
-    if (!window.open(error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    if (!opened(state, window)) return;
     Game game(&window);
     activity(3);
     Game::seconds(2);
@@ -437,27 +459,13 @@ BENCHMARK(BM_WindowPresent)->UseManualTime()->Iterations(120)->Unit(benchmark::k
 // kept with wall time, catching up late frames in whole fixed steps.
 void BM_WindowClock(benchmark::State& state) {
     eng::SdlWindow window({768, 1024}, {768, 1024}, "Frostella");
-    std::string error;
-    if (!window.open(error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    const char* env = std::getenv("FROSTELLA_CLOCK_SECONDS");
-    const double seconds = env ? std::max(1.0, std::atof(env)) : 60.0;
+    if (!opened(state, window)) return;
+    const double seconds = secondsFrom("FROSTELLA_CLOCK_SECONDS", 60);
     Game game(&window);
     if (!drawingOn(state, game, "main_screen")) return;
     for (auto _ : state) {
         const uint64_t first = eng::Director::get().getTotalFrames();
-        const auto start = Clock::now();
-        auto* watch = eng::Node::create();
-        eng::Director::get().getRunningScene()->addChild(watch);
-        watch->schedule(
-            [&](float) {
-                if (msSince(start) >= seconds * 1000) window.close();
-            },
-            "wall");
-        window.runLoop();
-        const double wall = msSince(start) / 1000;
+        const double wall = runWindowFor(window, seconds);
         const double played =
             double(eng::Director::get().getTotalFrames() - first) * eng::FrameClock::kStep;
         state.SetIterationTime(wall);
@@ -506,29 +514,15 @@ double residentMb() {
 
 void windowCpu(benchmark::State& state, const AtRest& screen) {
     eng::SdlWindow window({}, {768, 1024}, "Frostella");
-    std::string error;
-    if (!window.open(error)) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
-    const char* env = std::getenv("FROSTELLA_WINDOW_SECONDS");
-    const double seconds = env ? std::max(1.0, std::atof(env)) : 30.0;
+    if (!opened(state, window)) return;
+    const double seconds = secondsFrom("FROSTELLA_WINDOW_SECONDS", 30);
     Game game(&window);
     screen.walk();
     if (!drawingOn(state, game, screen.cls)) return;
     for (auto _ : state) {
         const eng::SdlWindow::Stats before = window.stats();
-        const auto start = Clock::now();
         const double cpu0 = cpuSeconds();
-        auto* watch = eng::Node::create();
-        eng::Director::get().getRunningScene()->addChild(watch);
-        watch->schedule(
-            [&](float) {
-                if (msSince(start) >= seconds * 1000) window.close();
-            },
-            "wall");
-        window.runLoop();
-        const double wall = msSince(start) / 1000, cpu = cpuSeconds() - cpu0;
+        const double wall = runWindowFor(window, seconds), cpu = cpuSeconds() - cpu0;
         const eng::SdlWindow::Stats after = window.stats();
         state.SetIterationTime(wall);
         state.counters[screen.target] = cpu / wall;

@@ -121,6 +121,31 @@ TEST_F(Content, PicturesDecodeWithTheEnginesLoader) {
     }
 }
 
+// The doubled set ("2x/", for frames of more than 1.3 pixels a point): every drawn picture, and
+// nothing else, at exactly twice its size each way, decoding and not blank. The skeletons'
+// atlas pages have none (their regions are in the design-size pages' pixels).
+TEST_F(Content, DoubledPicturesAreEveryDrawnPictureAtTwiceItsSize) {
+    const auto& pages = content::atlasPages();
+    std::set<std::string> want;
+    for (const auto& n : content::pictures())
+        if (std::find(pages.begin(), pages.end(), n) == pages.end()) want.insert(n);
+    std::set<std::string> found;
+    for (const auto& e : fs::directory_iterator(path("2x"))) found.insert(e.path().filename());
+    EXPECT_EQ(found, want);
+    for (const auto& n : want) {
+        std::string error;
+        const eng::Image one = eng::readPngFile(path(n), &error);
+        const eng::Image two = eng::readPngFile(path("2x/" + n), &error);
+        ASSERT_FALSE(two.empty()) << n << ": " << error;
+        EXPECT_EQ(two.width(), 2 * one.width()) << n;
+        EXPECT_EQ(two.height(), 2 * one.height()) << n;
+        const uint32_t* px = two.data();
+        const size_t count = static_cast<size_t>(two.width()) * static_cast<size_t>(two.height());
+        EXPECT_TRUE(std::any_of(px, px + count, [](uint32_t p) { return eng::pixelAlpha(p) > 0; }))
+            << n << " is blank at 2x";
+    }
+}
+
 TEST_F(Content, ParticleDescriptionsLoadAndSpellOutEveryKey) {
     // the engine fills in defaults for missing keys, so a forgotten key would pass unnoticed
     const char* required[] = {"maxParticles",

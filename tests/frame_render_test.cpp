@@ -17,6 +17,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureCache.h"
 #include "plugins/Ads.h"
 #include "screens/Activities.h"
 #include "screens/SettingsOverlay.h"
@@ -154,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FrameRender,
 TEST_P(FrameRender, BandedFramesMatchTheReferenceOnEveryScreen) {
     Game g(GetParam());
     ASSERT_EQ(Director::get().frame().width(), int(GetParam().width));
+    // The doubled frame draws the doubled content set.
+    EXPECT_EQ(eng::PictureCache::get().get("main_screen_bg.png")->scale(),
+              GetParam().width > 768 ? 2.0f : 1.0f);
     g.seconds(4);
     ASSERT_EQ(screenClass(), "main_screen");
     expectBandsMatchReference(g, "title");

@@ -428,7 +428,8 @@ TEST(Runner, ARelativeXdgDataHomeIsIgnored) {
 }
 
 // A shot is the design's 768 x 1024 whether frames are drawn or not and whatever the frame's
-// size (a doubled frame is drawn at its own pixels; its shot is the same as the design's).
+// size: the same pixels without drawing; at a doubled frame, drawn from the doubled pictures,
+// the same picture but for the rounding of the finer drawing.
 TEST(Runner, ShotIsTheSameDesignFrameWithoutDrawingAndAtAnyFrameSize) {
     std::string dir = test::makeTempDir("frostella-runner");
     std::string script = "wait 2\nshot " + dir + "/shot.png\n";
@@ -436,20 +437,38 @@ TEST(Runner, ShotIsTheSameDesignFrameWithoutDrawingAndAtAnyFrameSize) {
     std::filesystem::rename(dir + "/shot.png", dir + "/drawn.png");
     eng::Image drawn = eng::loadPng(dir + "/drawn.png");
     ASSERT_EQ(drawn.width(), 768);
-    for (const char* args : {"--no-render", "--frame 1536x2048", "--frame 1536x2048 --no-render"}) {
+    const struct {
+        const char* args;
+        bool same;
+    } cases[] = {{"--no-render", true},
+                 {"--frame 1536x2048", false},
+                 {"--frame 1536x2048 --no-render", false}};
+    for (const auto& c : cases) {
         std::filesystem::remove(dir + "/shot.png");
-        ASSERT_EQ(runFrostella(dir, args, script).status, 0) << args;
+        ASSERT_EQ(runFrostella(dir, c.args, script).status, 0) << c.args;
         eng::Image shot = eng::loadPng(dir + "/shot.png");
-        ASSERT_EQ(shot.width(), 768) << args;
-        ASSERT_EQ(shot.height(), 1024) << args;
-        int differing = 0, coloured = 0;
+        ASSERT_EQ(shot.width(), 768) << c.args;
+        ASSERT_EQ(shot.height(), 1024) << c.args;
+        long differing = 0, far = 0, coloured = 0;
+        double total = 0;
         for (int y = 0; y < 1024; ++y)
             for (int x = 0; x < 768; ++x) {
-                differing += shot.pixel(x, y) != drawn.pixel(x, y);
-                coloured += shot.pixel(x, y) != eng::makePixel(255, 0, 0, 0);
+                const uint32_t a = shot.pixel(x, y), b = drawn.pixel(x, y);
+                int most = 0;
+                for (int shift : {0, 8, 16})
+                    most = std::max(most, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+                differing += a != b;
+                far += most > 32;
+                total += most;
+                coloured += a != eng::makePixel(255, 0, 0, 0);
             }
-        EXPECT_EQ(differing, 0) << args;
-        EXPECT_GT(coloured, 768 * 1024 / 2) << args;  // the title screen, not a black frame
+        if (c.same) {
+            EXPECT_EQ(differing, 0) << c.args;
+        } else {
+            EXPECT_LT(total / (768.0 * 1024), 2.0) << c.args;
+            EXPECT_LT(far, 768 * 1024 / 1000) << c.args;
+        }
+        EXPECT_GT(coloured, 768 * 1024 / 2) << c.args;  // the title screen, not a black frame
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/actions/Actions.h"
@@ -253,4 +254,62 @@ TEST_F(SceneRender, SteadyFrameAllocatesNothing) {
     engine.frames(10);
     EXPECT_EQ(test::allocations() - before, 0);
     EXPECT_EQ(ticks, 19);
+}
+
+// The doubled content set ("2x/" in the content directory) is taken where the frame has more
+// than 1.3 pixels a point and the set has the picture: twice the pixels, the same size in points,
+// drawn pixel for pixel. Below that scale, and for a picture the set lacks, the design-size one.
+TEST_F(SceneRender, DoubledPicturesFromAScaleAboveOnePointThree) {
+    // The doubled rb.png is green and blue, so the frame tells which set was read.
+    std::filesystem::create_directories(dir_ + "/2x");
+    Image doubled(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) doubled.setPixel(x, y, x < 4 ? kGreen : kBlue);
+    ASSERT_TRUE(savePng(doubled, dir_ + "/2x/rb.png"));
+    const struct {
+        Size frame;
+        bool doubled;
+    } cases[] = {
+        {{768, 1024}, false}, {{900, 1200}, false}, {{1024, 1366}, true}, {{1536, 2048}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.frame.width)) + " x " +
+                     std::to_string(int(c.frame.height)));
+        PictureCache::get().clear();
+        test::TestEngine engine(c.frame, /*render=*/true);
+        Scene* scene = Scene::create();
+        Sprite* rb = Sprite::create("rb.png");
+        rb->setAnchorPoint({0, 0});
+        rb->setPosition(100, 100);
+        scene->addChild(rb);
+        Sprite* frame = Sprite::create("rb.png", Rect(2, 0, 2, 2));  // the right half, in points
+        frame->setAnchorPoint({0, 0});
+        frame->setPosition(200, 100);
+        scene->addChild(frame);
+        Sprite* green = Sprite::create("g.png");  // only in the design-size set
+        green->setAnchorPoint({0, 0});
+        green->setPosition(300, 100);
+        scene->addChild(green);
+        Director::get().runWithScene(scene);
+        engine.frames(1);
+        EXPECT_EQ(rb->getContentSize(), (Size{4, 2}));
+        EXPECT_EQ(frame->getContentSize(), (Size{2, 2}));
+        EXPECT_EQ(green->getContentSize(), (Size{2, 2}));
+        // The frame pixel at a design point (y up), well inside each half of each picture.
+        const Image& f = Director::get().frame();
+        const float sx = c.frame.width / 768, sy = c.frame.height / 1024;
+        auto at = [&](float x, float yUp) {
+            return f.pixel(int(x * sx), int(float(f.height()) - yUp * sy));
+        };
+        EXPECT_EQ(at(101, 101), c.doubled ? kGreen : kRed);
+        EXPECT_EQ(at(103, 101), kBlue);
+        EXPECT_EQ(at(201, 101), kBlue);
+        EXPECT_EQ(at(301, 101), kGreen);
+        if (c.frame.width == 1536) {
+            // Pixel for pixel at twice the design: the doubled picture's own colours either side
+            // of its seam, no blend.
+            const int y = int(float(f.height()) - 101 * sy);
+            EXPECT_EQ(f.pixel(203, y), kGreen);
+            EXPECT_EQ(f.pixel(204, y), kBlue);
+        }
+    }
 }

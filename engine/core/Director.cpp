@@ -155,6 +155,7 @@ void Director::render() {
         canvas_ = std::make_unique<Canvas>(*frame_);
         renderer_ = std::make_unique<FrameRenderer>(*frame_);
         applyRenderSettings();
+        if (view_) PictureCache::get().setFrameScale(view_->frameScale());
     }
     const auto start = Clock::now();
     if (settings_.reference) {

@@ -28,14 +28,16 @@ void Sprite::setTexture(const std::string& file) {
     image_ = PictureCache::get().get(file);
     rect_ = Rect(0, 0, static_cast<float>(image_->width()), static_cast<float>(image_->height()));
     if (image_->empty()) rect_.size = {kPlaceholderSize, kPlaceholderSize};
-    setContentSize(rect_.size);
+    const float s = image_->empty() ? 1 : image_->scale();
+    setContentSize({rect_.size.width / s, rect_.size.height / s});
 }
 
 void Sprite::setSpriteFrame(const std::string& file, const Rect& rect) {
     file_ = file;
     image_ = PictureCache::get().get(file);
-    rect_ = rect;
-    setContentSize(rect_.size);
+    const float s = image_->scale();
+    rect_ = Rect(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s);
+    setContentSize(rect.size);
 }
 
 void Sprite::draw(const DrawContext& ctx) {
@@ -50,10 +52,12 @@ void Sprite::draw(const DrawContext& ctx) {
     // At opacity 0 only a blend that scales the target down still changes it (Copy: the eraser).
     bool keepsTarget = blend_.dst == BlendFunc::One || blend_.dst == BlendFunc::OneMinusSrcAlpha;
     if (ctx.opacity == 0 && keepsTarget) return;
-    float w = rect_.size.width, h = rect_.size.height;
-    // The rectangle's own pixels (x right, y down from its top-left) -> node space (y up, the
-    // rectangle's bottom-left at the origin), mirrored about the vertical centre when flipped.
-    Affine pixelsToNode = flippedX_ ? Affine{-1, 0, 0, -1, w, h} : Affine{1, 0, 0, -1, 0, h};
+    const float k = 1 / image_->scale();
+    const float w = rect_.size.width * k, h = rect_.size.height * k;
+    // The rectangle's own pixels (x right, y down from its top-left) -> node space in points (y
+    // up, the rectangle's bottom-left at the origin), mirrored about the vertical centre when
+    // flipped.
+    Affine pixelsToNode = flippedX_ ? Affine{-k, 0, 0, -k, w, h} : Affine{k, 0, 0, -k, 0, h};
     ctx.canvas->drawImage(*image_, rect_, ctx.toTarget * pixelsToNode, ctx.opacity, blend_, color_);
 }
 

@@ -1,5 +1,6 @@
 // A picture node. The picture is a content file (or a rectangle of one, a "frame"); the content
-// size is the picture's size in pixels, one pixel per design point. Anchored at its centre.
+// size is the picture's size in design points (its pixels over its scale: a picture of the doubled
+// content set has two pixels a point). Anchored at its centre.
 #pragma once
 
 #include <memory>
@@ -19,14 +20,15 @@ class Sprite : public Node {
     // button or a tool made from it can still be seen and touched.
     static constexpr float kPlaceholderSize = 64;
     static Sprite* create(const std::string& file);
-    static Sprite* create(const std::string& file, const Rect& rectInPixels);
+    static Sprite* create(const std::string& file, const Rect& rectInPoints);
     static Sprite* create();
 
     void setTexture(const std::string& file);
-    // Shows a rectangle (pixels, top-left origin) of a picture.
-    void setSpriteFrame(const std::string& file, const Rect& rectInPixels);
+    // Shows a rectangle (points, top-left origin: the pixels of the design-size picture) of a
+    // picture.
+    void setSpriteFrame(const std::string& file, const Rect& rectInPoints);
     const std::string& getFile() const { return file_; }
-    Rect getTextureRect() const { return rect_; }
+    Rect getTextureRect() const { return rect_; }  // in the picture's own pixels
 
     void setFlippedX(bool f) { flippedX_ = f; }
     bool isFlippedX() const override { return flippedX_; }

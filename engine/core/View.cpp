@@ -1,6 +1,9 @@
 #include "engine/core/View.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
+#include "engine/render/PictureCache.h"
 
 namespace eng {
 namespace {
@@ -23,6 +26,14 @@ Size View::getFrameSize() const { return platform_ ? platform_->frameSize() : Si
 void View::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
     if (w > 0 && h > 0) design_ = {w, h};
     policy_ = policy;
+    // The pictures the scenes load from now on are made for the frame's scale.
+    PictureCache::get().setFrameScale(frameScale());
+}
+
+float View::frameScale() const {
+    const Size f = getFrameSize(), d = getDesignResolutionSize();
+    if (!(f.width > 0 && f.height > 0 && d.width > 0 && d.height > 0)) return 1;
+    return std::max(f.width / d.width, f.height / d.height);
 }
 
 Size View::getDesignResolutionSize() const {

@@ -50,6 +50,8 @@ class View : public Ref {
     void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
     Size getDesignResolutionSize() const;
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // Frame pixels per design point, the larger of the two axes (1 without a frame).
+    float frameScale() const;
 
     // Frame pixels (top-left origin) -> design points in view coordinates (top-left origin).
     Vec2 frameToView(Vec2 px) const;

@@ -86,6 +86,7 @@ Image::Image(Image&& o) noexcept
       width_(std::exchange(o.width_, 0)),
       height_(std::exchange(o.height_, 0)),
       content_(std::exchange(o.content_, Content::Unknown)),
+      scale_(std::exchange(o.scale_, 1.0f)),
       stamp_(std::exchange(o.stamp_, nextStamp())),
       identity_(std::exchange(o.identity_, nextStamp())),
       written_(std::exchange(o.written_, {})),
@@ -101,6 +102,7 @@ Image& Image::operator=(Image&& o) noexcept {
         width_ = std::exchange(o.width_, 0);
         height_ = std::exchange(o.height_, 0);
         content_ = std::exchange(o.content_, Content::Unknown);
+        scale_ = std::exchange(o.scale_, 1.0f);
         stamp_ = std::exchange(o.stamp_, nextStamp());
         identity_ = std::exchange(o.identity_, nextStamp());
         written_ = std::exchange(o.written_, {});
@@ -116,6 +118,7 @@ Image Image::clone() const {
     if (copy.empty()) return copy;
     copy.pixels_ = pixels_;
     copy.content_ = content_;
+    copy.scale_ = scale_;
     return copy;
 }
 

@@ -49,6 +49,10 @@ class Image {
     Image clone() const;
 
     bool empty() const { return width_ == 0; }
+    // Pixels per design point: 1 for the content made for the design size and for everything
+    // drawn by the game, 2 for a picture of the doubled content set (the picture cache sets it).
+    float scale() const { return scale_; }
+    void setScale(float pixelsPerPoint) { scale_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1; }
     int width() const { return width_; }
     int height() const { return height_; }
     int stride() const { return width_ * 4; }  // bytes from one row to the next
@@ -123,6 +127,7 @@ class Image {
     int width_ = 0;
     int height_ = 0;
     Content content_ = Content::Unknown;
+    float scale_ = 1;
     uint64_t stamp_ = nextStamp();
     uint64_t identity_ = stamp_;
     mutable Written written_;

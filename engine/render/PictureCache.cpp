@@ -2,6 +2,7 @@
 #include "engine/render/PictureCache.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 #if defined(__GLIBC__)
@@ -16,9 +17,12 @@
 namespace eng {
 namespace {
 
-std::shared_ptr<const Image> decode(const std::string& path, std::string* error) {
+bool isDoubled(const std::string& key) { return key.rfind(PictureCache::kDoubledDir, 0) == 0; }
+
+std::shared_ptr<const Image> decode(const std::string& path, bool doubled, std::string* error) {
     Image image = readPngFile(path, error);
     if (image.empty()) return nullptr;
+    if (doubled) image.setScale(2);
     return std::make_shared<const Image>(std::move(image));
 }
 
@@ -72,7 +76,25 @@ const std::shared_ptr<const Image>& PictureCache::adopt(const std::string& name,
     return slot.image;
 }
 
-std::shared_ptr<const Image> PictureCache::get(const std::string& name) {
+std::string PictureCache::keyOf(const std::string& name) {
+    if (frameScale_ <= kDoubledFrom) return name;
+    const std::string dir = FileUtils::get().contentPath("");
+    if (dir != doubledIn_) {
+        doubled_.clear();
+        doubledIn_ = dir;
+    }
+    auto it = doubled_.find(name);
+    if (it == doubled_.end()) {
+        std::error_code ec;
+        const bool there =
+            std::filesystem::is_regular_file(FileUtils::get().contentPath(kDoubledDir + name), ec);
+        it = doubled_.emplace(name, there).first;
+    }
+    return it->second ? kDoubledDir + name : name;
+}
+
+std::shared_ptr<const Image> PictureCache::get(const std::string& asked) {
+    const std::string name = keyOf(asked);
     std::unique_lock lock(mutex_);
     auto it = slots_.find(name);
     if (it != slots_.end() && it->second.state == State::Decoding) {
@@ -96,7 +118,7 @@ std::shared_ptr<const Image> PictureCache::get(const std::string& name) {
     const std::string path = slot.path;
     lock.unlock();
     std::string error;
-    std::shared_ptr<const Image> image = decode(path, &error);
+    std::shared_ptr<const Image> image = decode(path, isDoubled(name), &error);
     lock.lock();
     ++stats_.decodedHere;
     Slot& done = slots_[name];  // the main thread is the only one that adds or removes slots
@@ -106,7 +128,10 @@ std::shared_ptr<const Image> PictureCache::get(const std::string& name) {
     return adopt(name, done);
 }
 
-void PictureCache::preloadAsync(const std::vector<std::string>& names) {
+void PictureCache::preloadAsync(const std::vector<std::string>& asked) {
+    std::vector<std::string> names;
+    names.reserve(asked.size());
+    for (const std::string& n : asked) names.push_back(keyOf(n));
     bool added = false;
     {
         std::lock_guard lock(mutex_);
@@ -168,7 +193,7 @@ void PictureCache::work() {
         const std::string path = it->second.path;
         lock.unlock();
         std::string error;
-        std::shared_ptr<const Image> image = decode(path, &error);
+        std::shared_ptr<const Image> image = decode(path, isDoubled(name), &error);
         lock.lock();
         it = slots_.find(name);
         if (it == slots_.end() || it->second.ticket != ticket) continue;
@@ -213,7 +238,7 @@ void PictureCache::clear() {
 
 bool PictureCache::contains(const std::string& name) const {
     std::lock_guard lock(mutex_);
-    return slots_.count(name) != 0;
+    return slots_.count(name) != 0 || slots_.count(kDoubledDir + name) != 0;
 }
 
 size_t PictureCache::size() const {
@@ -224,8 +249,10 @@ size_t PictureCache::size() const {
 std::vector<std::string> PictureCache::names() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
-    for (const auto& [name, slot] : slots_) out.push_back(name);
+    for (const auto& [name, slot] : slots_)
+        out.push_back(isDoubled(name) ? name.substr(std::string(kDoubledDir).size()) : name);
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

@@ -10,6 +10,12 @@
 // (so nothing is decoded twice). After a switch the director calls evictUnused(), which drops the
 // pictures nothing but the cache holds any more.
 //
+// Two content sets: the pictures made for the design size, and a doubled set in the content
+// directory's "2x/" (the same names, twice the pixels each way, made from the same shapes). While
+// the frame's scale is above kDoubledFrom, a picture is taken from the doubled set when that has
+// it (its Image::scale() is 2) and from the design-size set otherwise; the doubled set is never
+// read at a smaller scale. Names stay the design-size set's everywhere.
+//
 // Every member is called on the main thread. Workers only decode files into pixels; they never
 // log, never touch FileUtils, the journal or the scene graph.
 #pragma once
@@ -82,6 +88,13 @@ class PictureCache {
     static constexpr unsigned kMaxWorkers = 3;
     void setMaxWorkers(unsigned n) { maxWorkers_ = std::max(1u, n); }
 
+    // Frame pixels per design point (the larger of the two axes): picks the content set for
+    // pictures asked for from now on (those already shown keep theirs).
+    static constexpr float kDoubledFrom = 1.3f;
+    static constexpr const char* kDoubledDir = "2x/";
+    void setFrameScale(float pixelsPerPoint) { frameScale_ = pixelsPerPoint; }
+    float frameScale() const { return frameScale_; }
+
   private:
     PictureCache() = default;
 
@@ -99,6 +112,8 @@ class PictureCache {
     void startWorkers();
     void work();
     void loadManifest(const std::string& path);
+    // The cache's own key of a name: the doubled set's file when it is to be used and exists.
+    std::string keyOf(const std::string& name);
 
     mutable std::mutex mutex_;
     std::condition_variable queued_;   // workers wait for names
@@ -110,6 +125,11 @@ class PictureCache {
     std::vector<std::thread> workers_;
     unsigned maxWorkers_ = kMaxWorkers;
     Stats stats_;
+
+    float frameScale_ = 1;
+    // Whether the doubled set has a name, looked up once per name and content directory.
+    std::unordered_map<std::string, bool> doubled_;
+    std::string doubledIn_;
 
     std::string manifestPath_;
     std::string manifestFrom_;  // the file manifest_ was read from

@@ -7,11 +7,13 @@
 
 namespace gen {
 
-Canvas::Canvas(int width, int height)
+Canvas::Canvas(int width, int height, int scale)
     : width_(width),
       height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      scale_(scale),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)),
       cr_(cairo_create(surface_)) {
+    cairo_scale(cr_, scale, scale);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
@@ -24,7 +26,8 @@ Canvas::~Canvas() {
 
 void Canvas::placeAt(double cx, double cy) {
     cairo_matrix_t m;
-    cairo_matrix_init(&m, 1, 0, 0, -1, width_ / 2.0 - cx, height_ / 2.0 + cy);
+    const double s = scale_;
+    cairo_matrix_init(&m, s, 0, 0, -s, s * (width_ / 2.0 - cx), s * (height_ / 2.0 + cy));
     cairo_set_matrix(cr_, &m);
 }
 

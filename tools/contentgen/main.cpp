@@ -89,19 +89,28 @@ bool parse(int argc, char** argv, Options& o) {
     return !o.outDir.empty();
 }
 
+// The doubled content set: every picture again at two pixels a unit, from the same shapes.
+constexpr const char* kDoubledDir = "2x";
+
+// Every picture at one and at two pixels a unit (into outDir/2x/), on `threads` threads.
 bool drawPictures(const gen::PictureList& jobs, const std::string& outDir, int threads) {
+    std::error_code ec;
+    fs::create_directories(fs::path(outDir) / kDoubledDir, ec);
     std::atomic<size_t> nextJob{0};
     std::atomic<bool> ok{true};
     std::mutex printLock;
     auto worker = [&] {
-        for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
-            const gen::PictureJob& job = jobs[i];
-            gen::Canvas canvas(job.width, job.height);
+        for (size_t i = nextJob++; i < 2 * jobs.size(); i = nextJob++) {
+            const gen::PictureJob& job = jobs[i / 2];
+            const int scale = i % 2 == 0 ? 1 : 2;
+            gen::Canvas canvas(job.width, job.height, scale);
             job.draw(canvas);
+            const std::string file =
+                scale == 1 ? job.name : std::string(kDoubledDir) + "/" + job.name;
             if (cairo_status(canvas.cr()) != CAIRO_STATUS_SUCCESS ||
-                !gen::writePng(canvas.surface(), outDir + "/" + job.name)) {
+                !gen::writePng(canvas.surface(), outDir + "/" + file)) {
                 std::lock_guard<std::mutex> lock(printLock);
-                std::fprintf(stderr, "contentgen: could not draw or write %s\n", job.name.c_str());
+                std::fprintf(stderr, "contentgen: could not draw or write %s\n", file.c_str());
                 ok = false;
             }
         }
@@ -156,6 +165,11 @@ bool checkManifest(const std::string& outDir, const gen::PictureList& pictures) 
     for (const auto& name : content::all())
         if (!fs::exists(fs::path(outDir) / name)) {
             std::fprintf(stderr, "contentgen: %s was not written\n", name.c_str());
+            ok = false;
+        }
+    for (const auto& name : drawn)
+        if (!fs::exists(fs::path(outDir) / kDoubledDir / name)) {
+            std::fprintf(stderr, "contentgen: %s/%s was not written\n", kDoubledDir, name.c_str());
             ok = false;
         }
     return ok;

@@ -160,7 +160,7 @@ bool SdlWindow::choosePresentPath(std::string& error) {
         log("window: FROSTELLA_PRESENT=%s is neither texture nor surface; ignored", want.c_str());
         want.clear();
     }
-    std::string why = want.empty() ? "" : "FROSTELLA_PRESENT";
+    std::string why = want.empty() ? "" : "FROSTELLA_PRESENT=" + want;
     bool surface = want == "surface";
     if (want.empty() && !hasGpuDevice()) {
         surface = true;
@@ -182,7 +182,8 @@ bool SdlWindow::choosePresentPath(std::string& error) {
             std::string gl;
             const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
                                   (name.rfind("opengl", 0) == 0 && softwareGl(gl));
-            if (why.empty()) why = "renderer " + name + (gl.empty() ? "" : " on " + gl);
+            why +=
+                (why.empty() ? "" : ", ") + ("renderer " + name) + (gl.empty() ? "" : " on " + gl);
             if (want.empty() && software) {
                 SDL_DestroyRenderer(renderer_);
                 renderer_ = nullptr;
