@@ -92,7 +92,6 @@ bool SdlWindow::open(std::string& error) {
         return false;
     }
     if (!iconFile_.empty()) setWindowIcon(window_, iconFile_);
-    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     // Read when a texture is made: the frame is scaled smoothly, not in blocks.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -101,6 +100,9 @@ bool SdlWindow::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    // After the renderer: on X11 making it can make the window anew, which loses a minimum set
+    // before (the window then shrank to 100 x 100).
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     // Repaints the window needs whatever the game draws, seen as SDL queues them.
     SDL_AddEventWatch(&SdlWindow::watchEvent, this);
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
