@@ -1,6 +1,7 @@
 // Every activity with a banner that fills, on the design frame and on two device frames: each
 // tool, arrow, tab, item and preview is tapped at the centre of where it is drawn and does what
-// it is for, none of them is centred under the banner, and none of those taps reaches the ad.
+// it is for, none of them is centred under the banner, and none of those taps reaches the ad. And
+// the saved-look sign, drawn over the activities, keeps off the girls' faces.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +13,9 @@
 #include "activities/makeup/Makeup.h"
 #include "activities/spa/Spa.h"
 #include "bridge/IMListener.h"
+#include "bridge/desktop/SavedSign.h"
 #include "engine/core/Director.h"
+#include "engine/render/BitmapText.h"
 #include "plugins/Ads.h"
 #include "plugins/desktop/AdConfig.h"
 #include "plugins/desktop/DesktopAds.h"
@@ -227,4 +230,46 @@ TEST(BannerRoom, GiftToolsAndPreviewsAnswerWhereTheyAreDrawn) {
         }
         r.expectNoAdTouched();
     }
+}
+
+// The saved-look sign keeps off every girl's face (it covered the dress-up girl's for 2 s) and
+// its lines fit its band, a long one drawn smaller (the second line ran edge to edge).
+TEST(SavedSignPlace, KeepsOffEveryGirlsFaceAndFitsItsLines) {
+    struct Face {
+        int level;
+        eng::Scene* (*scene)();
+    } const faces[] = {
+        {1, Spa_View::createScene}, {2, Makeup::createScene}, {3, dressup_view::createScene}};
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.level);
+        test::RunningActivity r({.level = f.level, .createScene = f.scene});
+        std::vector<const eng::Node*> parts;
+        if (auto* spa = r.screenAs<Spa_View>())
+            parts = {spa->eyeBrow, spa->eyeWhite, spa->lips};
+        else if (auto* m = r.screenAs<Makeup>())
+            parts = {m->overlays[3], m->eyeWhite, m->overlays[7]};
+        else if (auto* d = r.screenAs<dressup_view>())
+            parts = {d->eyeBrow, d->eyeWhite, d->lips};
+        ASSERT_EQ(parts.size(), 3u);
+        const eng::Rect band = bridge::SavedSign::band();  // y down
+        const eng::Rect up{band.minX(), 1024 - band.maxY(), band.size.width, band.size.height};
+        for (const eng::Node* part : parts) {
+            const eng::Rect box = part->getBoundingBox();
+            const eng::Vec2 lo = part->getParent()->convertToWorldSpace({box.minX(), box.minY()});
+            const eng::Vec2 hi = part->getParent()->convertToWorldSpace({box.maxX(), box.maxY()});
+            EXPECT_FALSE(up.intersectsRect({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}))
+                << "the sign covers the face at y " << lo.y << ".." << hi.y;
+        }
+    }
+    test::TestEngine engine;
+    const float room = bridge::SavedSign::band().size.width - 2 * 16;
+    for (const char* line : {"PICTURE SAVED", "IN PICTURES / FROSTELLA", "NOT SAVED",
+                             "COULD NOT SAVE THE PICTURE", "THE PICTURES FOLDER IS READ-ONLY"}) {
+        for (float wanted : {4.0f, 7.0f}) {
+            const float scale = bridge::SavedSign::fitScale(line, wanted);
+            EXPECT_LE(scale, wanted);
+            EXPECT_LE(eng::text::width(line, scale), room + 0.01f) << line;
+        }
+    }
+    EXPECT_EQ(bridge::SavedSign::fitScale("PICTURE SAVED", 7), 7);
 }
