@@ -179,7 +179,7 @@ TEST(Window, TheMinimumSizeHoldsOnceTheWindowIsOpen) {
 #ifdef FROSTELLA_TEST_X11
     int xw = 0, xh = 0;
     const test::X11MinimumSize given = test::x11MinimumSize(w.window->sdlWindow(), xw, xh);
-    if (given == test::X11MinimumSize::NotX11) GTEST_SKIP() << "not on X11";
+    if (given == test::X11MinimumSize::NotX11) return;  // the dummy driver: SDL's own is all
     ASSERT_EQ(given, test::X11MinimumSize::Given) << "no minimum size given to the window manager";
     EXPECT_EQ(xw, eng::SdlWindow::kMinWidth);
     EXPECT_EQ(xh, eng::SdlWindow::kMinHeight);
