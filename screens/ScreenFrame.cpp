@@ -1,7 +1,9 @@
 #include "screens/ScreenFrame.h"
 
+#include "bridge/BridgeClass.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Random.h"
+#include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/target/RenderTexture.h"
 #include "plugins/Ads.h"
@@ -30,5 +32,15 @@ const char* praiseClip(int draw) {
 void praise() { playEffect(praiseClip(eng::Random::get().intInRange(1, 7))); }
 
 void showHomeBanner() { plugin::Ads::show("home"); }
+
+void keepBannerRoom(eng::Layer* layer) {
+    // Our layers anchor at their position: the layer moves to the top centre with its anchor.
+    const eng::Size win = eng::Director::get().getWinSize();
+    layer->setAnchorPoint({0.5f, 1});
+    layer->setPosition(win.width / 2, win.height);
+    layer->setScaleY(BridgeClass::scaleMyView());
+    layer->schedule([layer](float) { layer->setScaleY(BridgeClass::scaleMyView()); },
+                    "keepBannerRoom");
+}
 
 }  // namespace frame

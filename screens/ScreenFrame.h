@@ -127,6 +127,11 @@ void praise();
 // Shows the "home" banner placement (a placement that is not loaded does not show).
 void showHomeBanner();
 
+// Leaves the banner its room, as the spa does: the layer (window-sized) shrinks towards its top
+// edge by the banner scale (BridgeClass::scaleMyView), now and every frame, so that everything on
+// it is drawn, and answers touches, above the banner; with no banner the scale is 1.
+void keepBannerRoom(eng::Layer* layer);
+
 // The layer of each of the four activities. The settings overlay embedded in it asks it to draw
 // itself for the share.
 class Activity : public eng::Layer {

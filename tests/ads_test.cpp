@@ -28,6 +28,7 @@
 #include "plugins/desktop/DesktopPlugins.h"
 #include "plugins/desktop/DesktopRating.h"
 #include "support/GameLaunch.h"
+#include "support/GateKeys.h"
 #include "support/TestEngine.h"
 
 using plugin::AdConfig;
@@ -253,7 +254,7 @@ TEST(DesktopAds, PlacementBecomesAvailableExactlyAfterItsLoadDelay) {
     EXPECT_EQ(f.events.back(), "failed nosuch: unknown placement");
 }
 
-TEST(DesktopAds, BannerIsDrawnOverTheBottomOutsideTheSceneAndTapsOnItLeaveTheGame) {
+TEST(DesktopAds, BannerIsDrawnOverTheBottomOutsideTheSceneAndATapOnItAsksTheGateFirst) {
     AdsFixture f(kTestConfig, true);
     Ads::show("home");  // not loaded yet: does not show
     EXPECT_FALSE(f.net->isShowing("home"));
@@ -269,9 +270,27 @@ TEST(DesktopAds, BannerIsDrawnOverTheBottomOutsideTheSceneAndTapsOnItLeaveTheGam
     EXPECT_EQ(eng::pixelRed(frame.pixel(600, 900)), 0);
     EXPECT_GT(eng::pixelRed(frame.pixel(600, 1000)), 200);
 
+    // A tap on the banner leaves the game only through the grown-up gate: a wrong answer shows
+    // its sign and closes it, the right one leaves.
+    const plugin::GrownUpGate& gate = f.net->gate();
     f.engine.tap(400, 40);  // on the banner
     EXPECT_EQ(f.gameTouches, 0);
+    ASSERT_TRUE(gate.isShowing());
+    test::typeOnGate(f.engine, test::wrongAnswer(gate));
+    EXPECT_TRUE(gate.showsSign());
+    f.engine.seconds(plugin::GrownUpGate::kSignSeconds + 0.05);
+    EXPECT_FALSE(gate.isShowing());
+    EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "leave home"), 0);
+    f.engine.tap(400, 40);
+    ASSERT_TRUE(gate.isShowing());
+    test::passGate(f.engine, gate);
+    EXPECT_FALSE(gate.isShowing());
     EXPECT_EQ(f.events.back(), "leave home");
+    EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "leave home"), 1);
+    std::vector<std::string> results;
+    for (auto& e : f.engine.journal("gate"))
+        results.push_back(e["op"] == "ask" ? "ask" : e["result"].get<std::string>());
+    EXPECT_EQ(results, (std::vector<std::string>{"ask", "wrong", "ask", "right"}));
     f.engine.tap(400, 200);  // above it: the game's
     EXPECT_EQ(f.gameTouches, 1);
 }
@@ -320,9 +339,27 @@ TEST(DesktopAds, FullScreenAdTakesTouchesUntilClosedAndIsUsedUpByShowing) {
     Ads::show("gameover");  // already up: nothing more
 
     f.waitForCloseButton();
-    f.engine.tap(384, 512);  // on the ad, not its close button
+    // On the ad, not its close button: a click, behind the gate. Passed, it leaves (and the ad
+    // stays up); a tap outside the gate's card closes the gate and reaches nothing else.
+    f.engine.tap(384, 512);
     EXPECT_EQ(f.gameTouches, 0);
     EXPECT_TRUE(f.net->isShowing("gameover"));
+    auto leaves = [&] {
+        return f.engine.count("ads", [](const nlohmann::json& e) {
+            return e.value("event", "") == "adViewWillLeaveApplication" &&
+                   e.value("placement", "") == "gameover";
+        });
+    };
+    ASSERT_TRUE(f.net->gate().isShowing());
+    EXPECT_EQ(leaves(), 0);
+    test::passGate(f.engine, f.net->gate());
+    EXPECT_EQ(leaves(), 1);
+    EXPECT_TRUE(f.net->isShowing("gameover"));
+    f.engine.tap(384, 512);
+    f.tapClose();  // outside the gate's card
+    EXPECT_FALSE(f.net->gate().isShowing());
+    EXPECT_TRUE(f.net->isShowing("gameover"));
+    EXPECT_EQ(leaves(), 1);
     f.tapClose();
     EXPECT_FALSE(f.net->isShowing("gameover"));
     EXPECT_EQ(f.gameTouches, 0);
@@ -568,7 +605,7 @@ TEST(Rating, ForcedPromptWaitsBehindTheGateAndItsButtonsClose) {
     eng::Director::get().runWithScene(scene);
     engine.frames(1);
     const plugin::GrownUpGate& gate = p->gate();
-    auto passGate = [&] { tapIn(engine, plugin::GrownUpGate::button(gate.rightButton())); };
+    auto passGate = [&] { test::passGate(engine, gate); };
 
     plugin::Rating::init();
     plugin::Rating::show(false);  // the desktop never meets an unforced prompt's conditions
@@ -576,12 +613,10 @@ TEST(Rating, ForcedPromptWaitsBehindTheGateAndItsButtonsClose) {
     plugin::Rating::show(true);
     EXPECT_TRUE(gate.isShowing());
     EXPECT_FALSE(p->isShowing());
-    // The card around the buttons holds the gate; the answers are three different numbers.
+    // The card around the keys holds the gate.
     tapIn(engine, {100, 300, 10, 10});
     EXPECT_TRUE(gate.isShowing());
-    EXPECT_NE(gate.answer(0), gate.answer(1));
-    EXPECT_NE(gate.answer(1), gate.answer(2));
-    EXPECT_NE(gate.answer(0), gate.answer(2));
+    EXPECT_EQ(gate.typed(), 0);
     passGate();
     EXPECT_FALSE(gate.isShowing());
     ASSERT_TRUE(p->isShowing());

@@ -217,7 +217,7 @@ TEST(DesktopHost, ShareSavesTheScreenshotUnderNewNamesNeverOverwritesAndShowsASi
     bridge::DesktopHost* host = made.get();
     bridge::setHostCalls(std::move(made));
     engine.frames(1);
-    const uint32_t before = eng::Director::get().frame().pixel(384, 160);
+    const uint32_t before = eng::Director::get().frame().pixel(384, 60);
 
     EXPECT_EQ(bridge::shareScreenShot(), bridge::HostCallResult::Called);
     EXPECT_EQ(test::readText(looks / "Frostella-20241224-183005.png"), "PNG1");
@@ -227,11 +227,11 @@ TEST(DesktopHost, ShareSavesTheScreenshotUnderNewNamesNeverOverwritesAndShowsASi
     engine.frames(1);
     EXPECT_TRUE(host->sign().isShowing());
     EXPECT_EQ(host->sign().text(), "PICTURE SAVED");
-    EXPECT_NE(eng::Director::get().frame().pixel(384, 160), before);
+    EXPECT_NE(eng::Director::get().frame().pixel(384, 60), before);
     engine.frames(bridge::SavedSign::kFrames);
     EXPECT_FALSE(host->sign().isShowing());
     engine.frames(1);
-    EXPECT_EQ(eng::Director::get().frame().pixel(384, 160), before);
+    EXPECT_EQ(eng::Director::get().frame().pixel(384, 60), before);
 
     // Same second again, and a file of the user's already holding the next name.
     std::ofstream(looks / "Frostella-20241224-183005-2.png") << "mine";

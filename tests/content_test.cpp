@@ -146,6 +146,49 @@ TEST_F(Content, DoubledPicturesAreEveryDrawnPictureAtTwiceItsSize) {
     }
 }
 
+// A wrapping's preview shows what it puts on the box: the wrapping covers the middle of every
+// box, and there it is the preview's colour (the patterns alone let each box's colour through,
+// and the one preview of each, pale mauve, matched none of them).
+TEST_F(Content, GiftWrappingPreviewsShowWhatTheyPutOnEveryBox) {
+    struct Mean {
+        double r = 0, g = 0, b = 0;
+        int opaque = 0, all = 0;
+    };
+    // Over a rectangle of the picture, in fractions of its size.
+    auto mean = [](const eng::Image& img, double x0, double y0, double x1, double y1) {
+        Mean m;
+        for (int y = int(y0 * img.height()); y < int(y1 * img.height()); ++y)
+            for (int x = int(x0 * img.width()); x < int(x1 * img.width()); ++x) {
+                const uint32_t p = img.pixel(x, y);
+                ++m.all;
+                if (eng::pixelAlpha(p) < 255) continue;
+                ++m.opaque;
+                m.r += eng::pixelRed(p), m.g += eng::pixelGreen(p), m.b += eng::pixelBlue(p);
+            }
+        if (m.opaque) m.r /= m.opaque, m.g /= m.opaque, m.b /= m.opaque;
+        return m;
+    };
+    for (int j = 1; j <= 5; ++j) {
+        const eng::Image preview =
+            eng::readPngFile(path("Gift_Thumb_4_0_" + std::to_string(j) + ".png"), nullptr);
+        ASSERT_FALSE(preview.empty());
+        const Mean want = mean(preview, 0.3, 0.3, 0.7, 0.7);
+        for (int b = 1; b <= 5; ++b) {
+            SCOPED_TRACE("wrapping " + std::to_string(j) + " on box " + std::to_string(b));
+            const eng::Image wrap =
+                eng::readPngFile(path("Gift_Box_" + std::to_string(b) + "_Use_Texture_" +
+                                      std::to_string(j) + ".png"),
+                                 nullptr);
+            ASSERT_FALSE(wrap.empty());
+            const Mean got = mean(wrap, 0.4, 0.45, 0.6, 0.6);
+            EXPECT_GT(got.opaque, got.all * 9 / 10) << "the box shows through";
+            EXPECT_NEAR(got.r, want.r, 40);
+            EXPECT_NEAR(got.g, want.g, 40);
+            EXPECT_NEAR(got.b, want.b, 40);
+        }
+    }
+}
+
 TEST_F(Content, ParticleDescriptionsLoadAndSpellOutEveryKey) {
     // the engine fills in defaults for missing keys, so a forgotten key would pass unnoticed
     const char* required[] = {"maxParticles",

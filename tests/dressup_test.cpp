@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -263,6 +264,50 @@ TEST(DressUpScene, TabsAndTheHairItemsFallIntoTheirPanelsWithinOneSecond) {
         EXPECT_GT(top, 10 * h - h / 2);
         EXPECT_GE(bottom, -4);
     }
+}
+
+// The tab column shows that it goes on: the sixth tab is partly in sight at its foot, and once
+// the tabs are in, the column scrolls a little way up and back by itself (5 whole tabs and nothing
+// else showed, so a child never found the dresses and scarves). A touch stops the hint.
+TEST(DressUpScene, TheTabColumnShowsThatItScrolls) {
+    auto visible = [](const eng::Node* tab) {
+        const eng::Rect box = tab->getBoundingBox();  // in the column's inner container
+        const eng::Node* inner = tab->getParent();
+        const float lo = inner->convertToWorldSpace({0, box.minY()}).y;
+        const float hi = inner->convertToWorldSpace({0, box.maxY()}).y;
+        return (std::min(hi, 850.0f) - std::max(lo, 150.0f)) / (hi - lo);  // the frame: 150..850
+    };
+    {
+        DressUp d;
+        d.engine.seconds(1.1);
+        const dressup_view* v = d.view;
+        for (int c = 1; c <= 5; ++c) EXPECT_FLOAT_EQ(visible(v->categoryButtons[c]), 1) << c;
+        EXPECT_GT(visible(v->categoryButtons[6]), 0.25f);
+        EXPECT_LT(visible(v->categoryButtons[6]), 0.75f);
+        EXPECT_LE(visible(v->categoryButtons[7]), 0);
+        // The column's inner container reaches just past the last tab.
+        auto* inner = v->categoryButtons[7]->getParent();
+        EXPECT_GE(v->categoryButtons[7]->getBoundingBox().minY(), 0);
+        EXPECT_LT(v->categoryButtons[7]->getBoundingBox().minY(), 30);
+
+        const float rest = inner->getPositionY();
+        d.engine.seconds(0.5);
+        EXPECT_GT(inner->getPositionY(), rest + 50);  // the hint, up
+        EXPECT_GT(visible(v->categoryButtons[6]), 0.9f);
+        d.engine.seconds(0.5);
+        EXPECT_FLOAT_EQ(inner->getPositionY(), rest);  // and back, once
+        d.engine.seconds(3);
+        EXPECT_FLOAT_EQ(inner->getPositionY(), rest);
+    }
+    DressUp d;
+    d.engine.seconds(1.3);
+    auto* inner = d.view->categoryButtons[1]->getParent();
+    const float at = inner->getPositionY();
+    d.engine.down(380, 500);  // anywhere: the girl
+    d.engine.frames(1);
+    d.engine.up(380, 500);
+    d.engine.seconds(1);
+    EXPECT_FLOAT_EQ(inner->getPositionY(), at);
 }
 
 // A tab tapped while the others are still falling in stops only the pulse: every tab lands where

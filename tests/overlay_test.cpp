@@ -383,9 +383,9 @@ TEST(Overlay, ASharedPictureIsTheOneItsOwnPressWrote) {
     EXPECT_FALSE(first.empty());
 }
 
-// With a banner, a share leaves each activity at the vertical scale it had before (the makeup,
-// the dress-up and the gift box stayed squashed to the banner scale for the rest of the visit; the
-// spa sets its own every frame).
+// With a banner, a share leaves each activity at the vertical scale it had before (the dress-up
+// stayed squashed to the banner scale for the rest of the visit; the spa, the makeup and the gift
+// box set theirs every frame).
 TEST(Overlay, AShareWithABannerGivesTheActivityItsScaleBack) {
     for (const Activity* a : {&kSpa, &kMakeup, &kDressUp, &kGift}) {
         SCOPED_TRACE(a->name);
@@ -394,7 +394,7 @@ TEST(Overlay, AShareWithABannerGivesTheActivityItsScaleBack) {
         plugin::Ads::use(std::make_unique<test::BannerNetwork>());
         s.engine.frames(1);
         const float before = s.layer->getScaleY();
-        EXPECT_FLOAT_EQ(before, a == &kSpa ? 1 - 100.0f / 1024 : 1.0f);
+        EXPECT_FLOAT_EQ(before, a == &kDressUp ? 1.0f : 1 - 100.0f / 1024);
         s.toggle();
         s.tap(s.panel->shareButton);
         s.engine.seconds(1.3);

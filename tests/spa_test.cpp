@@ -274,10 +274,38 @@ TEST(SpaScene, WithABannerTheSpaShrinksTowardsItsTopEdge) {
     EXPECT_FLOAT_EQ(spa->convertToWorldSpace({0, 0}).y, 100);
     EXPECT_EQ(spa->convertToWorldSpace({0, 0}).x, 0);
 
-    // The snapshot of a mask start is drawn unscaled, then the per-frame scale comes back.
-    s.down(Spa::onScreen(spa->panelSoap));
+    // The snapshot of a mask start is drawn unscaled, but no frame is: the face never jumps to
+    // full height (it did for a frame at every soap or cream pick-up).
+    const eng::Vec2 soap = Spa::centre(spa->panelSoap);
+    s.engine.down(soap.x, soap.y);
+    ASSERT_TRUE(spa->toolHeld);
+    ASSERT_TRUE(spa->faceMask->isVisible());
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FLOAT_EQ(spa->getScaleY(), scale) << "frame " << frame;
+        s.engine.frames(1);
+    }
+    heightY = 0;
+}
+
+// With a banner a tool answers where it is drawn: the touch is already in the shrunk layer's
+// space (a touch-began that added 50 more for the banner took the remover 50 points below its
+// picture and missed it at its centre).
+TEST(SpaScene, WithABannerAToolIsTakenWhereItIsDrawnAndNotBelow) {
+    Spa s;
+    heightY = 1024;
+    plugin::Ads::use(std::make_unique<test::BannerNetwork>());
     s.engine.frames(1);
-    EXPECT_FLOAT_EQ(spa->getScaleY(), scale);
+    while (s.spa->currentPage < 3) {
+        s.tapCentre(s.spa->nextArrow);
+        s.engine.seconds(0.75);
+    }
+    const eng::Vec2 drawn = Spa::centre(s.spa->panelPimpleRemover);
+    s.down(drawn - V(0, 50));
+    EXPECT_FALSE(s.spa->toolHeld);
+    s.lift(drawn - V(0, 50));
+    s.down(drawn);
+    EXPECT_TRUE(s.spa->toolHeld);
+    EXPECT_EQ(s.spa->currentTool, Spa_View::kPimpleRemover);
     heightY = 0;
 }
 
@@ -400,6 +428,51 @@ TEST(SpaTools, EachToolIsTakenFromItsPageAndFliesBackOnRelease) {
         EXPECT_TRUE(spa->toolHeld);
         EXPECT_EQ(spa->currentTool, c.id);
     }
+}
+
+// The dimmed previous arrow of page 0 reaches over the soap's left edge: a tap there is the
+// arrow's, and starts no mask.
+TEST(SpaTools, ATapOnTheDimmedArrowPicksUpNoTool) {
+    Spa s;
+    const eng::Rect arrow = s.spa->prevArrow->getBoundingBox();
+    const eng::Rect soap = s.spa->panelSoap->getBoundingBox();
+    ASSERT_TRUE(arrow.intersectsRect(soap));
+    const eng::Vec2 p{(soap.minX() + arrow.maxX()) / 2, soap.midY()};
+    ASSERT_TRUE(arrow.containsPoint(p) && soap.containsPoint(p));
+    s.down(p);
+    EXPECT_FALSE(s.spa->toolHeld);
+    EXPECT_FALSE(s.spa->faceMask->isVisible());
+    EXPECT_EQ(s.spa->currentPage, 0);
+    s.lift(p);
+    s.down(Spa::centre(s.spa->panelSoap));  // the rest of the soap is the soap's
+    EXPECT_TRUE(s.spa->toolHeld);
+}
+
+// A cream mask half rubbed on stays at 255 while the shower is taken from anywhere on its
+// picture: the spray starts with the first move (from the bar it reached the mask's edge and
+// rinsed it to 253 at once, after which rubbing could no longer finish it).
+TEST(SpaTools, TakingTheShowerLeavesAMaskBeingAppliedAsItIs) {
+    Spa s;
+    Spa_View* spa = s.spa;
+    s.turnTo(1);
+    s.down(Spa::centre(spa->panelPinkCream));
+    s.move(V(300, 500));
+    s.lift(V(300, 500));
+    ASSERT_EQ(spa->faceMask->getOpacity(), 255);
+    const eng::Rect shower = spa->panelShowerB->getBoundingBox();
+    for (eng::Vec2 p : {V(shower.midX(), shower.midY()), V(shower.minX() + 4, shower.maxY() - 4),
+                        V(shower.maxX() - 4, shower.maxY() - 4)}) {
+        s.down(p);
+        ASSERT_EQ(spa->currentTool, Spa_View::kShowerB);
+        s.engine.frames(2);
+        EXPECT_EQ(spa->faceMask->getOpacity(), 255) << p.x << ", " << p.y;
+        s.lift(p);
+    }
+    // Moved onto the face, it rinses as before.
+    s.down(Spa::centre(spa->panelShowerB));
+    s.move(V(460, 420));
+    s.engine.frames(2);
+    EXPECT_LT(spa->faceMask->getOpacity(), 255);
 }
 
 TEST(SpaTools, ATowelBeforeARinseOrAnotherPagesToolIsNotTaken) {

@@ -23,6 +23,7 @@
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
+#include "support/GateKeys.h"
 #include "support/OwnContent.h"
 #include "support/TestEngine.h"
 
@@ -243,14 +244,13 @@ TEST(Title, TheGirlsBoxesNeverMeetOnAnyFrameOfAnyIdleTickRow) {
     }
 }
 
-// The star asks for the rating, but the grown-up gate comes first: a wrong answer or a tap
-// outside its card closes it with no prompt, and the game goes on; the right answer brings the
-// prompt. The same seed asks the same sum.
+// The star asks for the rating, but the grown-up gate comes first: a wrong answer (after its
+// sign) or a tap outside its card closes it with no prompt, and the game goes on; the right
+// answer brings the prompt. The same seed asks the same numbers.
 TEST(Title, TheStarsGateBlocksTheRatingPromptUnlessAnsweredRight) {
-    // The two wrong answers: one above the sum and one below it.
-    enum Answer { Wrong, OtherWrong, Outside, Right };
-    std::vector<int> sums;
-    for (Answer answer : {Wrong, OtherWrong, Outside, Right, Right}) {
+    enum Answer { Wrong, Outside, Right };
+    std::vector<std::string> asked;
+    for (Answer answer : {Wrong, Outside, Right, Right}) {
         SCOPED_TRACE(answer);
         Game g;
         g.engine.seconds(kSettled);
@@ -261,13 +261,16 @@ TEST(Title, TheStarsGateBlocksTheRatingPromptUnlessAnsweredRight) {
         const int chosen = which_character;
         g.engine.tap(star.x, star.y);
         ASSERT_TRUE(gate.isShowing());
-        sums.push_back(gate.left() * 100 + gate.right());
-        const int right = gate.rightButton();
-        eng::Rect target = answer == Outside ? eng::Rect{20, 900, 40, 40}
-                           : answer == Right ? plugin::GrownUpGate::button(right)
-                           : answer == Wrong ? plugin::GrownUpGate::button((right + 1) % 3)
-                                             : plugin::GrownUpGate::button((right + 2) % 3);
-        g.engine.tap(target.midX(), 1024 - target.midY());
+        asked.push_back(gate.digitText());
+        if (answer == Outside)
+            g.engine.tap(40, 100);
+        else
+            test::typeOnGate(g.engine,
+                             answer == Right ? gate.digitText() : test::wrongAnswer(gate));
+        if (answer == Wrong) {
+            EXPECT_TRUE(gate.showsSign());
+            g.engine.seconds(plugin::GrownUpGate::kSignSeconds + 0.05);
+        }
         EXPECT_FALSE(gate.isShowing());
         EXPECT_EQ(prompt.isShowing(), answer == Right);
         EXPECT_EQ(g.screenClass(), "main_screen");  // the gate's taps chose no girl
@@ -279,5 +282,22 @@ TEST(Title, TheStarsGateBlocksTheRatingPromptUnlessAnsweredRight) {
         }
         plugin::Rating::use(nullptr);
     }
-    EXPECT_EQ(sums.front(), sums.back());
+    EXPECT_EQ(asked[0], asked[3]);
+}
+
+// A star tap that also chooses the girl under it opens the gate over the title; the hub that
+// replaces the title closes it, so the hub's first tap is the hub's.
+TEST(Title, AGateAskedAsAGirlIsChosenClosesWithTheTitle) {
+    Game g;
+    g.engine.seconds(kSettled);
+    auto& prompt = dynamic_cast<plugin::DesktopRatingPrompt&>(plugin::Rating::prompt());
+    g.engine.down(386, 300);     // the centre girl is chosen on the touch's begin
+    plugin::Rating::show(true);  // and the star under the same finger asks for the rating
+    g.engine.frames(1);
+    g.engine.up(386, 300);
+    ASSERT_TRUE(prompt.gate().isShowing());
+    g.engine.seconds(0.7);
+    ASSERT_EQ(g.screenClass(), "LevelScreen");
+    EXPECT_FALSE(prompt.gate().isShowing());
+    plugin::Rating::use(nullptr);
 }

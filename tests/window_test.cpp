@@ -22,6 +22,9 @@
 #include "state/GameState.h"
 #include "support/GameLaunch.h"
 #include "support/TestEngine.h"
+#ifdef FROSTELLA_TEST_X11
+#include "x11/SizeHints.h"
+#endif
 
 namespace {
 
@@ -36,7 +39,7 @@ struct Window {
     bool quit = false;
 
     Window() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);  // unless a test run names another
         window = std::make_unique<eng::SdlWindow>(eng::Size{}, eng::Size{768, 1024}, "test");
         std::string error;
         EXPECT_TRUE(window->open(error)) << error;
@@ -185,6 +188,25 @@ TEST_P(WindowPaths, A16By9WindowLetterboxesAndATapOnABarTouchesNothing) {
     SDL_GetWindowSize(w.window->sdlWindow(), &ww, &wh);
     EXPECT_GE(ww, eng::SdlWindow::kMinWidth);
     EXPECT_GE(wh, eng::SdlWindow::kMinHeight);
+}
+
+// The minimum size holds once the window is open, as the window system has it: X11 lost one set
+// before the renderer was made (SDL makes the window anew for it), and the window shrank to
+// 100 x 100. tests/CMakeLists.txt also runs this under xvfb-run with the x11 driver.
+TEST(Window, TheMinimumSizeHoldsOnceTheWindowIsOpen) {
+    Window w;
+    int mw = 0, mh = 0;
+    SDL_GetWindowMinimumSize(w.window->sdlWindow(), &mw, &mh);
+    EXPECT_EQ(mw, eng::SdlWindow::kMinWidth);
+    EXPECT_EQ(mh, eng::SdlWindow::kMinHeight);
+#ifdef FROSTELLA_TEST_X11
+    int xw = 0, xh = 0;
+    const test::X11MinimumSize given = test::x11MinimumSize(w.window->sdlWindow(), xw, xh);
+    if (given == test::X11MinimumSize::NotX11) return;  // the dummy driver: SDL's own is all
+    ASSERT_EQ(given, test::X11MinimumSize::Given) << "no minimum size given to the window manager";
+    EXPECT_EQ(xw, eng::SdlWindow::kMinWidth);
+    EXPECT_EQ(xh, eng::SdlWindow::kMinHeight);
+#endif
 }
 
 namespace {

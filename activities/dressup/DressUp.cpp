@@ -23,6 +23,9 @@ namespace {
 constexpr float kDropHeight = 1100;  // raw points above its place that a button falls from
 constexpr float kItemListX = 610;    // design x of every item column; taps count only there
 constexpr int kTabPulseTag = 1;      // the action tag of the chosen tab's pulse
+constexpr int kTabNudgeTag = 2;      // the tab column's one hint that it scrolls
+constexpr int kTabGap = 19;          // design points between two tabs
+constexpr float kNudge = 70;         // design points the hint scrolls the column
 
 // Per category c (entry c - 1) everything the category does: its thumbnail and worn pictures,
 // the set-up log line of its items, the starting row y of its drop-in (column coordinates, before
@@ -257,7 +260,10 @@ void dressup_view::addTabs() {
     column->setScrollBarOpacity(0);
 
     const float lw = categoryPanel->getContentSize().width;
-    int y = 900;
+    // Tabs kTabGap apart: the sixth shows its top half at the column's foot, so that the column
+    // is seen to go on (30 apart, the sixth sat just out of sight and nothing hinted at the
+    // dresses and scarves below). The first keeps its place at the top.
+    int y = 900 - 7 * (30 - kTabGap);
     for (int c = 1; c <= kCategories; ++c) {
         categoryImageNames[c] = fmt("panel_image_%d.png", c);
         eng::ui::Button* tab = eng::ui::Button::create(categoryImageNames[c]);
@@ -273,10 +279,19 @@ void dressup_view::addTabs() {
             onButtonClick(sender, type);
         });
         tab->runAction(eng::Sequence::create(eng::MoveTo::create(1.0f, {x, sy * y})));
-        y = static_cast<int>(y - (tab->getContentSize().height + 30 * sy));
+        y = static_cast<int>(y - (tab->getContentSize().height + kTabGap * sy));
     }
     const eng::Size first = categoryButtons[1]->getContentSize();
-    column->setInnerContainerSize(eng::Size{first.width, kCategories * first.height + 210 * sy});
+    column->setInnerContainerSize(
+        eng::Size{first.width, kCategories * (first.height + kTabGap * sy)});
+    // Once the tabs are in, the column scrolls a little way up and back, as a hint that it
+    // scrolls; the first touch on the scene stops it where it is.
+    eng::Node* inner = column->getInnerContainer();
+    auto* nudge = eng::Sequence::create(eng::DelayTime::create(1.2f),
+                                        eng::MoveBy::create(0.4f, {0, kNudge * sy}),
+                                        eng::MoveBy::create(0.4f, {0, -kNudge * sy}));
+    nudge->setTag(kTabNudgeTag);
+    inner->runAction(nudge);
 }
 
 void dressup_view::addItemList(int c) {
@@ -325,6 +340,9 @@ void dressup_view::dropItems(int c, bool create) {
 
 bool dressup_view::onTouchBegan(eng::Touch* touch, eng::Event*) {
     eng::Director::get().convertToGL(touch->getLocationInView());
+    // The column's hint gives way to the child's own finger.
+    if (eng::Node* column = categoryButtons[1] ? categoryButtons[1]->getParent() : nullptr)
+        column->stopActionByTag(kTabNudgeTag);
     return true;
 }
 

@@ -178,6 +178,7 @@ bool GiftView::init() {
     addChild(spark, 100);
     spark->stopSystem();
 
+    frame::keepBannerRoom(this);  // nothing under the banner
     frame::addTouchListener(this, &GiftView::onTouchBegan, &GiftView::onTouchMoved,
                             &GiftView::onTouchEnded);
     Touch_Enable();

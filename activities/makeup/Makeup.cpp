@@ -215,6 +215,7 @@ bool Makeup::init() {
         (*spark)->stopSystem();
     }
 
+    frame::keepBannerRoom(this);  // nothing under the banner
     frame::addTouchListener(this, &Makeup::onTouchBegan, &Makeup::onTouchMoved,
                             &Makeup::onTouchEnded);
     Touch_Enable();

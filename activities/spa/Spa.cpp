@@ -373,6 +373,11 @@ bool Spa_View::tapArrow(eng::Sprite* arrow, bool next) {
     return true;
 }
 
+bool Spa_View::onArrow() const {
+    return nextArrow->getBoundingBox().containsPoint(touchPoint) ||
+           prevArrow->getBoundingBox().containsPoint(touchPoint);
+}
+
 void Spa_View::Next_Layer() {
     if (currentPage > kLastPage || currentPage < 1) return;
     pageLayers[currentPage - 1]->runAction(eng::MoveTo::create(0.7f, {-768, 0}));

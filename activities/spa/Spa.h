@@ -243,6 +243,7 @@ class Spa_View : public frame::Activity {
     void addHeldCopies();
     void addParticles();
     bool tapArrow(eng::Sprite* arrow, bool next);
+    bool onArrow() const;        // touchPoint is on either arrow, lit or dimmed
     void hopHint();              // the arrow's endless hop in place
     void showHint(eng::Vec2 p);  // the hint arrow to p, hopping there
 

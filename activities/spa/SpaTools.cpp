@@ -33,7 +33,6 @@ const Spa_View::ToolRow& Spa_View::toolRow(int id) {
                        .held = &S::heldShower,
                        .hold = {0, 80},
                        .tip = eng::Vec2{-80, -20},
-                       .tipAtPickUp = eng::Vec2{-100, 50},
                        .shutsEyes = true,
                        .take = &S::takeShower,
                        .drop = &S::dropShower};

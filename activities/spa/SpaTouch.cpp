@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "activities/spa/SpaTools.h"
+#include "bridge/BridgeClass.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Composite.h"
 #include "engine/audio/Audio.h"
@@ -29,14 +30,16 @@ void Spa_View::Eyeliper_Texture() {
 // --- touch began ----------------------------------------------------------------------------
 
 bool Spa_View::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    // Both points are already in the space the bar is drawn in, banner scale and all: nothing
+    // is added for the banner.
     readTouch(touch);
-    pageTouchPoint.y += static_cast<float>(viewScaleDiff);
-    // A page turn ends the touch here. The arrows reach over the edge of the showers and the
-    // soap; a tool taken from the page sliding in would miss its touch end (input is off for the
-    // turn) and stay in the hand, the shower's loop playing, until the next touch.
+    // A touch on an arrow ends here, turned or not. The arrows reach over the edge of the showers
+    // and the soap: a tool taken from the page sliding in would miss its touch end (input is off
+    // for the turn) and stay in the hand, the shower's loop playing, until the next touch; and a
+    // tap on the dimmed arrow would start a mask nobody asked for.
     bool turned = tapArrow(nextArrow, true);
     turned = tapArrow(prevArrow, false) || turned;
-    if (turned || toolHeld) return true;
+    if (turned || toolHeld || onArrow()) return true;
     pickUp();
     return true;
 }
@@ -70,7 +73,9 @@ void Spa_View::pickUpTool(int id) {
     }
     held->setPosition(touchPoint + pt(t.holdAtPickUp.value_or(t.hold)));
     if (t.tipScale > 0) hitDot->setScale(t.tipScale * app::posX());
-    if (t.tip) {
+    // The shower sprays from its first move on: from the bar its spray would already reach the
+    // mask's lower edge and rinse a mask still being applied.
+    if (t.tip && !isShower(id)) {
         const eng::Vec2 tip = t.tipAtPickUp.value_or(*t.tip);
         hitDot->setPosition(held->getPosition() + (t.tipInXUnits ? ptX(tip.x, tip.y) : pt(tip)));
     }
@@ -90,6 +95,8 @@ bool Spa_View::maskStart(const char* picture) {
     snapshot->begin();
     snapshot->visitInto(characterLayer);
     snapshot->end();
+    // The banner scale is back before the frame is drawn: the face never shows at full height.
+    setScaleY(BridgeClass::scaleMyView());
     scheduleOnce([this](float) { ScaleCall(); }, 0.000001f, "ScaleCall");
     return true;
 }

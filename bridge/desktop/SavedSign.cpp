@@ -9,6 +9,21 @@ namespace bridge {
 
 namespace {
 constexpr uint64_t kFadeFrames = 15;
+constexpr float kMargin = 16;  // design points between a line and the band's ends
+constexpr float kLine1Scale = 7, kLine2Scale = 4;
+}  // namespace
+
+eng::Rect SavedSign::band() {
+    // Right of the settings overlay's column, whose buttons stay in sight, and above the girls'
+    // heads (the dress-up girl's face begins about 140 points below the top).
+    const float w = eng::Director::get().getWinSize().width;
+    return {120, 10, w - 130, 100};
+}
+
+float SavedSign::fitScale(std::string_view line, float wanted) {
+    const float room = band().size.width - 2 * kMargin;
+    const float at = eng::text::width(line, wanted);
+    return at <= room || at <= 0 ? wanted : wanted * room / at;
 }
 
 SavedSign::~SavedSign() {
@@ -43,17 +58,15 @@ void SavedSign::draw(eng::Painter& c) {
     }
     const uint64_t left = frames_ - (eng::Director::get().getTotalFrames() - shownAt_);
     const float a = std::min(1.0f, static_cast<float>(left) / kFadeFrames);
-    const float w = eng::Director::get().getWinSize().width;
-    // Right of the settings overlay's column, whose buttons stay in sight.
-    const eng::Rect band{120, 150, w - 140, 150};
-    c.fillRect(band, ok_ ? eng::Color4F{0.16f, 0.55f, 0.32f, 0.92f * a}
-                         : eng::Color4F{0.70f, 0.18f, 0.18f, 0.92f * a});
-    c.fillRect({band.minX(), band.minY(), band.size.width, 6}, {1, 1, 1, 0.8f * a});
+    const eng::Rect b = band();
+    c.fillRect(b, ok_ ? eng::Color4F{0.16f, 0.55f, 0.32f, 0.92f * a}
+                      : eng::Color4F{0.70f, 0.18f, 0.18f, 0.92f * a});
+    c.fillRect({b.minX(), b.minY(), b.size.width, 6}, {1, 1, 1, 0.8f * a});
     const eng::Color4F white{1, 1, 1, a};
-    eng::text::drawCentred(c, line1_, {band.minX(), band.minY() + 12, band.size.width, 80}, 7,
-                           white);
-    eng::text::drawCentred(c, line2_, {band.minX(), band.minY() + 92, band.size.width, 44}, 4,
-                           white);
+    eng::text::drawCentred(c, line1_, {b.minX(), b.minY() + 8, b.size.width, 56},
+                           fitScale(line1_, kLine1Scale), white);
+    eng::text::drawCentred(c, line2_, {b.minX(), b.minY() + 64, b.size.width, 32},
+                           fitScale(line2_, kLine2Scale), white);
 }
 
 }  // namespace bridge

@@ -58,6 +58,9 @@ void Director::applyPendingScene() {
     if (running_ && running_->isRunning()) running_->onExit();
     running_ = next;
     running_->onEnter();
+    // By index: an overlay may remove itself.
+    for (size_t i = overlays_.size(); i-- > 0;)
+        if (i < overlays_.size()) overlays_[i]->sceneChanged();
 }
 
 void Director::setView(View* view) { view_ = view; }
@@ -192,8 +195,13 @@ const FrameDamage& Director::lastDamage() const { return *damage_; }
 const Image& Director::frame() const { return *frame_; }
 
 void Director::addOverlay(Overlay* overlay) {
-    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
-        overlays_.push_back(overlay);
+    if (!overlay || std::find(overlays_.begin(), overlays_.end(), overlay) != overlays_.end())
+        return;
+    auto at = overlays_.end();
+    if (!overlay->staysOnTop())
+        at = std::find_if(overlays_.begin(), overlays_.end(),
+                          [](const Overlay* o) { return o->staysOnTop(); });
+    overlays_.insert(at, overlay);
 }
 
 void Director::removeOverlay(Overlay* overlay) { std::erase(overlays_, overlay); }

@@ -34,6 +34,10 @@ class Overlay {
     virtual bool handleKey(KeyCode key) { return false; }
     // A wheel or touchpad scroll (see Node::handleWheel); true when the overlay takes it.
     virtual bool handleWheel(Vec2 glPoint, Vec2 lines) { return false; }
+    // Another scene has just replaced the running one (a prompt about the old one closes).
+    virtual void sceneChanged() {}
+    // Stays above the overlays that are not (a prompt over an ad that comes up after it).
+    virtual bool staysOnTop() const { return false; }
 };
 
 class Director {
@@ -81,6 +85,8 @@ class Director {
     // Runs once after the current frame is drawn (render-target saves).
     void runAfterFrame(std::function<void()> fn) { afterFrame_.push_back(std::move(fn)); }
 
+    // Drawn over those added before it, and asked for touches, keys and wheels first; an overlay
+    // that does not stay on top goes below those that do.
     void addOverlay(Overlay* overlay);
     void removeOverlay(Overlay* overlay);
     // Called by the view for every touch: overlays first, then the event dispatcher.

@@ -12,7 +12,9 @@
 #include "engine/render/PictureCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "plugins/Ads.h"
+#include "plugins/Rating.h"
 #include "plugins/desktop/DesktopAds.h"
+#include "plugins/desktop/DesktopRating.h"
 #include "screens/Activities.h"
 #include "screens/SettingsOverlay.h"
 #include "state/GameState.h"
@@ -52,6 +54,14 @@ plugin::DesktopAdNetwork* desktopAds() {
 bool fullScreenAdShowing() {
     plugin::DesktopAdNetwork* ads = desktopAds();
     return ads && (ads->isShowing("gameover") || ads->isShowing("rewarded"));
+}
+
+// The grown-up gate that is up (the ads' or the rating prompt's), or null.
+const plugin::GrownUpGate* gateShowing() {
+    if (plugin::DesktopAdNetwork* ads = desktopAds(); ads && ads->gate().isShowing())
+        return &ads->gate();
+    auto* rating = dynamic_cast<plugin::DesktopRatingPrompt*>(&plugin::Rating::prompt());
+    return rating && rating->gate().isShowing() ? &rating->gate() : nullptr;
 }
 
 }  // namespace
@@ -100,11 +110,23 @@ int runMonkey(long events, uint64_t seed, double frameMs, std::ostream& out) {
         adUp = up;
         return {};
     });
-    // While a full-screen ad covers the game only its close control does anything.
+    // While a grown-up gate is up only its keys do anything, and the aimed presses are the
+    // random answers it must withstand; while a full-screen ad covers the game, its close
+    // control and the ad.
     monkey.setTargets([](std::vector<eng::Rect>& aims) {
+        if (gateShowing()) {
+            aims.clear();
+            const float h = eng::Director::get().getWinSize().height;
+            for (int d = 0; d <= 9; ++d) {
+                const eng::Rect k = plugin::GrownUpGate::key(d);  // y down
+                aims.push_back({k.minX(), h - k.maxY(), k.size.width, k.size.height});
+            }
+            return;
+        }
         if (!fullScreenAdShowing()) return;
         aims.clear();
         aims.push_back(plugin::DesktopAdNetwork::kCloseButton);
+        aims.push_back(plugin::DesktopAdNetwork::kAdCard);
     });
     monkey.setNotes([&] {
         return "overlay opened " + std::to_string(overlayOpens) + " times, " +

@@ -60,7 +60,7 @@ class DesktopAdNetwork::BannerOverlay : public eng::Overlay {
 
     // Like a view of its own, the banner gets a touch only when the touch begins on it, and then
     // the whole touch; a touch that began above it stays the game's wherever it moves. Lifting
-    // the finger on the banner is a click.
+    // the finger on the banner is a click, which the grown-up gate stands in front of.
     bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
         bool on = p.y <= p_.config.bannerHeight && p.x >= 0 && p.x <= design().width;
         if (type == eng::Event::Type::Began) {
@@ -70,7 +70,7 @@ class DesktopAdNetwork::BannerOverlay : public eng::Overlay {
         if (!owns_) return false;
         if (type == eng::Event::Type::Moved) return true;
         owns_ = false;
-        if (type == eng::Event::Type::Ended && on) net_.leave(p_);
+        if (type == eng::Event::Type::Ended && on) net_.clickThrough(p_);
         return true;
     }
 
@@ -86,7 +86,7 @@ class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
 
     void draw(eng::Painter& c) override {
         c.fillRect({0, 0, design().width, design().height}, kShade);
-        c.fillRect({84, 212, 600, 600}, kPaper);
+        c.fillRect(fromGL(kAdCard), kPaper);
         c.fillRect({100, 228, 50, 26}, kBadge);
         for (int i = 0; i < 4; ++i)
             c.fillRect({134, 330 + i * 110.0f, 500.0f - i * 60, 50}, kFiller);
@@ -102,8 +102,9 @@ class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
     }
 
     // Takes every touch that begins while it is up; a touch that ends on the close button, once
-    // it is offered, closes it. The rest of a touch that began before it came up stays the game's,
-    // so the game's listener still sees that touch end.
+    // it is offered, closes it, and one that ends on the ad is a click (behind the gate). The
+    // rest of a touch that began before it came up stays the game's, so the game's listener
+    // still sees that touch end.
     bool handleTouch(eng::Event::Type type, eng::Vec2 p) override {
         if (type == eng::Event::Type::Began)
             owns_ = true;
@@ -111,9 +112,12 @@ class DesktopAdNetwork::FullScreenOverlay : public eng::Overlay {
             return false;
         else if (type != eng::Event::Type::Moved)
             owns_ = false;
-        if (type == eng::Event::Type::Ended && kCloseButton.containsPoint(p) &&
-            net_.offersClose(p_))
-            net_.close(p_);
+        if (type != eng::Event::Type::Ended) return true;
+        if (kCloseButton.containsPoint(p)) {
+            if (net_.offersClose(p_)) net_.close(p_);
+        } else if (kAdCard.containsPoint(p)) {
+            net_.clickThrough(p_);
+        }
         return true;
     }
 
@@ -257,6 +261,10 @@ void DesktopAdNetwork::close(Placement& p) {
 
 void DesktopAdNetwork::leave(Placement& p) {
     if (listener_) listener_->adViewWillLeaveApplication(p.config.name);
+}
+
+void DesktopAdNetwork::clickThrough(Placement& p) {
+    gate_.ask([this, &p] { leave(p); });
 }
 
 bool DesktopAdNetwork::isAvailable(const std::string& name) {

@@ -4,13 +4,15 @@
 // scheduler, so runs replay exactly); then it either becomes available (adViewDidReceiveAd) or
 // reports adViewDidFailToReceiveAdWithError. show() of a placement that is not loaded does
 // nothing. A shown banner is drawn over the bottom of the window by a director overlay, outside
-// the game's scene (so never in a screenshot of it); tapping it reports
-// adViewWillLeaveApplication (nothing is opened). A banner with a refresh time loads again that
-// long after each outcome; one that then does not fill collapses (it leaves the window and its
-// height is 0, so the game's banner scale is 1 again) until a later load fills and the game shows
-// it again. A shown full-screen or rewarded placement covers the window and takes every touch
-// that begins until its close button (kCloseButton, offered after the configuration's
-// closeButtonAfter, at most 5 s) is tapped; it is then used up and must be cached again.
+// the game's scene (so never in a screenshot of it). Tapping it, or a full-screen ad's card,
+// would leave the game: the grown-up gate asks first (GrownUpGate), and only the right answer
+// reports adViewWillLeaveApplication (nothing is opened). The game's calls stay as they are. A
+// banner with a refresh time loads again that long after each outcome; one that then does not fill
+// collapses (it leaves the window and its height is 0, so the game's banner scale is 1 again) until
+// a later load fills and the game shows it again. A shown full-screen or rewarded placement covers
+// the window and takes every touch that begins until its close button (kCloseButton, offered after
+// the configuration's closeButtonAfter, at most 5 s) is tapped; it is then used up and must be
+// cached again.
 //
 // Full-screen and rewarded placements keep to the configuration's pacing (AdPacing): none in the
 // first fullScreenAfterLaunch seconds after init(), none within fullScreenInterval of the end of
@@ -32,6 +34,7 @@
 #include "plugins/AdPacing.h"
 #include "plugins/Ads.h"
 #include "plugins/desktop/AdConfig.h"
+#include "plugins/desktop/GrownUpGate.h"
 
 namespace eng {
 class Node;
@@ -43,6 +46,8 @@ class DesktopAdNetwork : public AdNetwork {
   public:
     // The close button of a full-screen ad, in design points (origin bottom left).
     static constexpr eng::Rect kCloseButton{700, 952, 52, 52};
+    // The ad itself on a full-screen placement, in design points: a tap there is a click.
+    static constexpr eng::Rect kAdCard{84, 212, 600, 600};
 
     // With the no-fill configuration (AdConfig::noFill()).
     DesktopAdNetwork();
@@ -65,6 +70,8 @@ class DesktopAdNetwork : public AdNetwork {
     // Whether a placement's ad is on screen now; whether its close button is.
     bool isShowing(const std::string& placement) const;
     bool offersClose(const std::string& placement) const;
+    // The gate in front of every click-through.
+    const GrownUpGate& gate() const { return gate_; }
 
   private:
     struct Placement;
@@ -79,6 +86,7 @@ class DesktopAdNetwork : public AdNetwork {
     static double now();
     void close(Placement& p);
     void leave(Placement& p);
+    void clickThrough(Placement& p);
 
     AdConfig config_;
     AdPacing pacing_;
@@ -86,6 +94,7 @@ class DesktopAdNetwork : public AdNetwork {
     std::vector<std::unique_ptr<Placement>> placements_;
     eng::RefPtr<eng::Node> timers_;  // owns the load timers on the scheduler
     AdListener* listener_ = nullptr;
+    GrownUpGate gate_;
 };
 
 }  // namespace plugin

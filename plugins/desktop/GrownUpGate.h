@@ -1,40 +1,63 @@
-// The gate in front of anything that would leave the game (the rating prompt): a sum written in
-// words ("WHAT IS SEVEN PLUS FIVE?") with three large answer buttons, drawn over the game. A
-// young child, who cannot read it, passes only by luck, one time in three, and a wrong guess
-// closes it. The right answer runs the pass callback; a wrong one, or a tap outside the card,
-// closes the gate and the game goes on. The sum comes from the game's one random source, so a
-// seeded run asks the same question.
+// The gate in front of anything that would leave the game (the rating prompt, an ad's
+// click-through): three numbers written in words ("FOUR, SEVEN, TWO") to be typed on a keypad,
+// drawn over the game. A grown-up types them at once; a child who cannot read them passes by
+// luck one time in 720 (three different digits typed in order), and pressing one key over and
+// over never passes. The third digit decides: the right three run the pass callback; a wrong
+// one shows "NOT QUITE" for kSignSeconds (taking no touches) and closes the gate. A tap outside
+// the card, Escape or a scene change closes it at once, and the game goes on. The digits come
+// from the game's one random source, so a seeded run asks the same numbers.
+//
+// Journal: {"kind":"gate","op":"ask","digits":"472"} for every ask, and {"op":"answer",
+// "result":"right"|"wrong"|"outside"} when the gate is answered or left.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <string>
 
+#include "engine/base/Ref.h"
 #include "plugins/desktop/ModalPanel.h"
+
+namespace eng {
+class Node;
+}
 
 namespace plugin {
 
 class GrownUpGate : public ModalPanel {
   public:
-    static constexpr int kButtons = 3;
+    static constexpr int kDigits = 3;
+    static constexpr float kSignSeconds = 0.8f;  // game time the wrong-answer sign stays up
 
-    // Draws a new sum and shows the gate (a gate already up asks anew).
+    GrownUpGate();
+    ~GrownUpGate() override;
+
+    // Draws new numbers and shows the gate (a gate already up asks anew).
     void ask(std::function<void()> onPass);
 
-    int left() const { return a_; }
-    int right() const { return b_; }
-    int answer(int button) const { return answers_[static_cast<size_t>(button)]; }
-    int rightButton() const;
-    // Design points, y down.
+    // The digits to type, in order: three different ones, 0..9.
+    const std::array<int, kDigits>& digits() const { return digits_; }
+    std::string digitText() const;
+    int typed() const { return typed_; }
+    // The wrong-answer sign is up (the gate closes when it goes).
+    bool showsSign() const { return signUp_; }
+
+    // Design points, y down: the card, and the key of a digit.
     static eng::Rect card();
-    static eng::Rect button(int i);
+    static eng::Rect key(int digit);
 
   private:
     void draw(eng::Painter& canvas) override;
     void onTap(eng::Vec2 p) override;
+    void press(int digit);
 
-    int a_ = 0, b_ = 0;
-    std::array<int, kButtons> answers_{};
+    std::array<int, kDigits> digits_{};
+    std::array<int, kDigits> entered_{};
+    int typed_ = 0;
+    bool signUp_ = false;
+    unsigned asks_ = 0;  // tells a sign's timer from a later ask's
     std::function<void()> onPass_;
+    eng::RefPtr<eng::Node> timer_;  // owns the sign's timer on the scheduler
 };
 
 }  // namespace plugin

@@ -1,7 +1,8 @@
 // What the desktop's gate and rating dialog share: a panel drawn over the game (a director
 // overlay) that takes every touch beginning while it is up and acts on where it ends. The rest
 // of a touch that began before it came up (the tap that asked for it) stays the game's. Escape
-// closes it, as a tap outside does.
+// closes it, as a tap outside does, and so does a scene change: what it asked about is gone. It
+// stays above the ads, even one that comes up after it.
 // Coordinates here are design points with y down, as the overlay's canvas has them.
 #pragma once
 
@@ -32,6 +33,10 @@ class ModalPanel : public eng::Overlay {
     bool handleKey(eng::KeyCode key) final;
     // The game under it does not scroll either.
     bool handleWheel(eng::Vec2, eng::Vec2) final { return showing_; }
+    void sceneChanged() final {
+        if (showing_) close();
+    }
+    bool staysOnTop() const final { return true; }
     bool showing_ = false;
     bool owns_ = false;  // the current touch began on the panel
 };

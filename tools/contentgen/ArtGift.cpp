@@ -218,9 +218,31 @@ void ribbon(cairo_t* cr, int b, int j) {
     bow(cr, kBx, top + 12, 62, c, j);
 }
 
+// The paper of each wrapping: it covers the whole box, so the box wears the paper its preview
+// shows, whichever box it is (the patterns alone let the box's own colour through, and the
+// previews, one set for every box, could match none of them).
+Rgb wrapColour(int j) {
+    static const Rgb c[5] = {hex(0x4f93dc), hex(0x3fae7c), hex(0xee6f9f), hex(0x2c3f8c),
+                             hex(0xd3394c)};
+    return c[(j - 1) % 5];
+}
+
+void wrapPaper(cairo_t* cr, const BoxShape& s, Rgb paper) {
+    bodyPath(cr, s);
+    softShape(cr, paper, 3.5, 0.22);
+    if (s.kind != 2) {  // the lid's shadow on the body
+        cairo_rectangle(cr, kBx - s.bodyHalf + 4, s.bodyY1 - 16, 2 * s.bodyHalf - 8, 16);
+        setRgb(cr, darker(paper, 0.3), 0.35);
+        cairo_fill(cr);
+    }
+    lidPath(cr, s);
+    softShape(cr, lighter(paper, 0.12), 3.5, 0.22);
+}
+
 void texture(cairo_t* cr, int b, int j) {
     const BoxShape s = boxShape(b);
     Rng rng(fmt("tex %d %d", b, j));
+    wrapPaper(cr, s, wrapColour(j));
     cairo_save(cr);
     clipToBox(cr, s);
     const Rgb ink = pal::kWhite;
@@ -640,7 +662,7 @@ void addGiftPictures(PictureList& out) {
         });
         local(fmt("Gift_Thumb_4_0_%d.png", j), kThumbW, kThumbH, [j](cairo_t* cr) {
             roundRectPath(cr, 10, 22, kThumbW - 20, kThumbH - 44, 12);
-            softShape(cr, hex(0xd8a8c8), 2.5);
+            softShape(cr, wrapColour(j), 2.5);
             cairo_save(cr);
             roundRectPath(cr, 10, 22, kThumbW - 20, kThumbH - 44, 12);
             cairo_clip(cr);

@@ -114,8 +114,10 @@ bool SdlWindow::open(std::string& error) {
         return false;
     }
     if (!iconFile_.empty()) setWindowIcon(window_, iconFile_);
-    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     if (!choosePresentPath(error)) return false;
+    // After the renderer: on X11 making it can make the window anew, which loses a minimum set
+    // before (the window then shrank to 100 x 100).
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
     // Repaints the window needs whatever the game draws, seen as SDL queues them.
     SDL_AddEventWatch(&SdlWindow::watchEvent, this);
     // Touch screens: take finger events ourselves, not SDL's synthesised mouse events.
