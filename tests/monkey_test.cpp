@@ -126,7 +126,9 @@ TEST(Monkey, LiveCountsOnEveryReturnMatchTheFirstReturn) {
 
 TEST(Monkey, TheGameReplaysFromItsSeedAndItsOptionsAreChecked) {
     const std::string ads = std::string(FROSTELLA_TEST_SOURCE_DIR) + "/../plugins/ads-test.json";
-    const std::string args = "--no-render --monkey 1500 --ads " + ads + " --seed ";
+    const std::string args = "--no-render --monkey 1500 --monkey-frame-ms " +
+                             std::to_string(FROSTELLA_MONKEY_FRAME_MS) + " --ads " + ads +
+                             " --seed ";
     RunResult a = frostella(args + "8"), b = frostella(args + "8"), c = frostella(args + "9");
     EXPECT_EQ(a.status, 0) << a.out;
     EXPECT_NE(lastLine(a.out).find(", broken 0"), std::string::npos) << a.out;

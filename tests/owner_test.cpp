@@ -11,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,13 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // The game as a child process whose script comes down a pipe, so a test decides when each line
 // runs (and the game holds the folder while it waits for the next one).
@@ -110,7 +102,7 @@ const char* kToMakeup = "wait 4\ntap 386 300\nwait 3\ntap 574 710\nwait 3\ntap 5
 const char* kShare = "tap 51 686\n";
 
 int adCounterIn(const std::string& storeFile) {
-    const std::string text = slurp(storeFile);
+    const std::string text = test::readText(storeFile);
     const size_t at = text.find("\"adCounter\": ");
     return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 13);
 }
@@ -152,11 +144,11 @@ TEST(Owner, ASecondGameIsToldAndTheOwnersCountIsKept) {
         EXPECT_EQ(owner.finish(), 0);
     }
     EXPECT_EQ(adCounterIn(store), 103);
-    const std::string told = slurp(dir + "/second.txt");
+    const std::string told = test::readText(dir + "/second.txt");
     EXPECT_NE(told.find("another game is playing with " + data + "; this one plays without saving"),
               std::string::npos)
         << told;
-    EXPECT_EQ(slurp(dir + "/owner.txt").find("another game"), std::string::npos);
+    EXPECT_EQ(test::readText(dir + "/owner.txt").find("another game"), std::string::npos);
     // Its screenshots went to a scratch folder of its own, gone with it.
     EXPECT_FALSE(fs::exists(data + "/ScreenShot.png"));
 
@@ -170,7 +162,7 @@ TEST(Owner, ASecondGameIsToldAndTheOwnersCountIsKept) {
     ASSERT_TRUE(next.run("wait 4\ntap 386 300\nwait 3\n"));
     EXPECT_EQ(next.finish(), 0);
     EXPECT_EQ(adCounterIn(store), 105);
-    EXPECT_EQ(slurp(dir + "/next.txt").find("another game"), std::string::npos);
+    EXPECT_EQ(test::readText(dir + "/next.txt").find("another game"), std::string::npos);
     fs::remove_all(dir);
 }
 
@@ -192,7 +184,7 @@ TEST(Owner, SharesOfTwoGamesEachSaveTheirOwnPicture) {
     EXPECT_EQ(makeup.finish(), 0);
     auto looks = looksIn(pictures);
     ASSERT_EQ(looks.size(), 2u);
-    EXPECT_NE(slurp(looks[0]), slurp(looks[1]));
+    EXPECT_NE(test::readText(looks[0]), test::readText(looks[1]));
     fs::remove_all(dir);
 }
 
@@ -240,11 +232,13 @@ TEST(Owner, AWindowEndsCleanlyOnHangUpQuitAndTerminate) {
         Game game({"--data-dir", dir + "/data", "--journal", journal}, dir + "/err.txt",
                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
         // Up once the title runs (its first scene is journalled).
-        for (int i = 0; i < 600 && slurp(journal).find("\"scene\"") == std::string::npos; ++i)
+        for (int i = 0; i < 600 && test::readText(journal).find("\"scene\"") == std::string::npos;
+             ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_NE(slurp(journal).find("\"scene\""), std::string::npos) << slurp(dir + "/err.txt");
+        ASSERT_NE(test::readText(journal).find("\"scene\""), std::string::npos)
+            << test::readText(dir + "/err.txt");
         kill(game.pid(), sig);
-        EXPECT_EQ(game.finish(), 0) << slurp(dir + "/err.txt");
+        EXPECT_EQ(game.finish(), 0) << test::readText(dir + "/err.txt");
     }
     fs::remove_all(dir);
 }

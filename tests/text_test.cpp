@@ -11,6 +11,7 @@
 
 #include "bridge/HostCalls.h"
 #include "bridge/desktop/DesktopHost.h"
+#include "bridge/desktop/SavedSign.h"
 #include "engine/base/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/render/BitmapText.h"
@@ -197,7 +198,9 @@ TEST(Text, TheGateAndTheSignShowAntiAliasedWordsWithStablePixels) {
     engine.frames(1);
     ASSERT_TRUE(h->sign().isShowing());
     const eng::Image& frame = eng::Director::get().frame();
-    EXPECT_GT(colours(frame, {120, 162, 608, 80}), 12u);  // the sign's first line
+    const eng::Rect band = bridge::SavedSign::band();  // y down, as the frame's rows
+    EXPECT_GT(colours(frame, {band.minX(), band.minY() + 8, band.size.width, 56}), 12u)
+        << "the sign's first line";
     bridge::setHostCalls(nullptr);
 }
 

@@ -23,7 +23,11 @@ eng::Rect SavedSign::band() {
 float SavedSign::fitScale(std::string_view line, float wanted) {
     const float room = band().size.width - 2 * kMargin;
     const float at = eng::text::width(line, wanted);
-    return at <= room || at <= 0 ? wanted : wanted * room / at;
+    if (at <= room || at <= 0) return wanted;
+    // A typeface's sizes are not exact multiples of each other: shrink until the line fits.
+    float scale = wanted * room / at;
+    for (int i = 0; i < 20 && eng::text::width(line, scale) > room; ++i) scale *= 0.98f;
+    return scale;
 }
 
 SavedSign::~SavedSign() {
