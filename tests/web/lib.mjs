@@ -148,8 +148,8 @@ export async function reload(game) {
 }
 
 async function ready(game) {
-  await game.page.waitForFunction(() => window.frostella && window.frostella.ready,
-                                  { timeout: 60000 });
+  await game.page.waitForFunction(() => Boolean(window.frostella && window.frostella.ready),
+                                  { timeout: 60000, polling: 50 });
   await game.page.evaluate(() => window.frostella.ready);
   game.canvas = await game.page.evaluate(() => {
     const r = document.querySelector("canvas").getBoundingClientRect();
