@@ -219,6 +219,7 @@ export function parseScript(text, name = "script") {
 // for dump and state.
 export async function play(game, commands, onResult = () => {}) {
   const cdp = game.cdp;
+  // game.finger: where the touch is (null: none), kept from one play to the next
   // Each step's time in the page (performance.now() around it) adds to game.stepMs.
   const step = async (n) => {
     game.stepMs = (game.stepMs || 0) + await evaluate(game, (k) => {
@@ -227,24 +228,23 @@ export async function play(game, commands, onResult = () => {}) {
       return performance.now() - start;
     }, n);
   };
-  let last = null;  // where the finger is
   const point = (x, y) => ({
     x: game.canvas.left + (x * game.canvas.width) / design.width,
     y: game.canvas.top + ((design.height - y) * game.canvas.height) / design.height,
   });
   const touch = async (type, at) => {
     if (type === "touchEnd") {
-      if (!last) throw new Error("a touch ends that never began");
+      if (!game.finger) throw new Error("a touch ends that never began");
       await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [] });
-      last = null;
+      game.finger = null;
       return;
     }
-    last = at;
+    game.finger = at;
     await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [point(...at)] });
   };
   const endAt = async (c, at) => {
-    if (!last || last[0] !== at[0] || last[1] !== at[1])
-      throw new Error(`${c.where}: up ${at} is not where the touch is (${last}): a browser's ` +
+    if (!game.finger || game.finger[0] !== at[0] || game.finger[1] !== at[1])
+      throw new Error(`${c.where}: up ${at} is not where the touch is (${game.finger}): a browser's ` +
                       "touch ends where its last move went");
     await touch("touchEnd");
   };
