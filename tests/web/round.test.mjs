@@ -54,12 +54,14 @@ function assertNoShotDiffers(results, expected) {
 }
 
 const audio = (game) => evaluate(game, () => window.frostella.audio());
+// Polls check() until it gives something true; a check may give {seen} to say what it saw.
 async function waitFor(what, check, ms = 5000) {
   const end = Date.now() + ms;
   for (;;) {
     const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (value && value.seen === undefined) return value;
+    if (Date.now() > end)
+      throw new Error(`timed out waiting for ${what}${value ? ` (seen: ${value.seen})` : ""}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
@@ -266,9 +268,17 @@ describe("a new build published over the old", () => {
     const later = new Date(Date.now() + 5000);
     for (const f of ["sw.js", "index.html"]) fs.utimesSync(path.join(site, f), later, later);
 
+    // A load checks for a new worker when the browser sees fit; update() checks now.
     await page.reload({ waitUntil: "load" });
-    await waitFor(`the caches to be just ${next}`, async () =>
-      JSON.stringify(await caches()) === JSON.stringify([next]), 30000);
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await waitFor(`the caches to be just ${next}`, async () => {
+      const keys = await caches();
+      return JSON.stringify(keys) === JSON.stringify([next]) ||
+             { seen: `${keys}; workers ${await page.evaluate(async () => {
+               const r = await navigator.serviceWorker.getRegistration();
+               return ["active", "waiting", "installing"].map((k) => r && r[k] && r[k].state);
+             })}` };
+    }, 30000);
     await page.reload({ waitUntil: "load" });
     assert.match(await page.content(), /the next build/);
   });
