@@ -24,11 +24,15 @@ const firstTap = round.findIndex((c) => c.cmd === "tap");
 const kSharedLine = /^frostella: shared (Frostella-\d{8}-\d{6}\.png)$/;
 
 let native;  // the native run's directory: its shots, states, dump and saved look
+let keepNative = false;  // a shot differed: the web's is beside the native one, kept for a look
 before(() => {
   native = tempDir("native");
   playNative(roundFile, native);
 });
-after(() => fs.rmSync(native, { recursive: true, force: true }));
+after(() => {
+  if (keepNative) console.log(`the differing shots are in ${native}`);
+  else fs.rmSync(native, { recursive: true, force: true });
+});
 
 const nativeFile = (name) => fs.readFileSync(path.join(native, name));
 
@@ -38,7 +42,10 @@ function compareWithNative(results) {
     const want = nativeFile(c.text);
     if (c.cmd === "shot") {
       const why = pixelDifference(value, want);
-      if (why) fs.writeFileSync(path.join(native, `web-${c.text}`), value);  // kept for a look
+      if (why) {
+        fs.writeFileSync(path.join(native, `web-${c.text}`), value);
+        keepNative = true;
+      }
       results.push({ name: c.text, why });
     } else {
       assert.deepEqual(JSON.parse(value), JSON.parse(want.toString()),
