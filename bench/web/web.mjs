@@ -10,7 +10,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 
 import {
-  launchBrowser, openGame, parseScript, play, root, siteDir, startServer,
+  evaluate, launchBrowser, openGame, parseScript, play, reload, root, siteDir, startServer,
 } from "../../tests/web/lib.mjs";
 
 const MB = 1e6;
@@ -70,16 +70,30 @@ async function main() {
     const sent = server.requests().reduce((n, r) => n + r.bytes, 0);
     await page.close();
 
+    // The canvas's own part of a frame: the time in putImageData, summed in the page.
     const game = await openGame(chromium.browser, server.url);
+    await game.page.evaluateOnNewDocument(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      window.putImageDataMs = 0;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        const start = performance.now();
+        put.apply(this, args);
+        window.putImageDataMs += performance.now() - start;
+      };
+    });
+    await reload(game);
+    const putMs = () => evaluate(game, () => window.putImageDataMs);
     let walked = 0;
     for (const b of blocks()) {
       await play(game, b.before.slice(walked));
       walked = b.before.length;
       game.stepMs = 0;
+      const put0 = await putMs();
       await play(game, b.block);
       walked += b.block.length;
       const ms = game.stepMs / b.frames;
       row(`${b.name}: chromium ms a frame`, ms, "ms", b.name === "title" ? 5 : undefined);
+      row(`${b.name}: of which putImageData`, ((await putMs()) - put0) / b.frames, "ms");
       if (native[b.name] !== undefined) {
         row(`${b.name}: native ms a frame`, native[b.name], "ms");
         row(`${b.name}: chromium / native`, ms / native[b.name], "x", 2.5);

@@ -62,7 +62,9 @@ export async function launchBrowser() {
   const profile = tempDir("chromium");
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--disable-dev-shm-usage"];
+                "--disable-dev-shm-usage",
+                // a desktop browser's autoplay rule (headless would let audio start at once)
+                "--autoplay-policy=document-user-activation-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // root has no sandbox
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: false, userDataDir: profile, args,
@@ -121,7 +123,7 @@ export async function openGame(browser, url, { seed = 1, hold = true, threads } 
   const page = await browser.newPage();
   await page.setViewport({ width: design.width, height: design.height, deviceScaleFactor: 1,
                            hasTouch: true, isMobile: false });
-  const game = { page, messages: [], errors: [] };
+  const game = { page, cdp: await page.createCDPSession(), messages: [], errors: [] };
   page.on("console", (m) => game.messages.push({ type: m.type(), text: m.text() }));
   page.on("pageerror", (e) => game.errors.push(String(e && e.stack || e)));
   await goto(game, url, { seed, hold, threads });
@@ -147,11 +149,29 @@ export async function reload(game) {
   await ready(game);
 }
 
+// Runs fn(...args) in the page and gives its (awaited) result. Unlike puppeteer's evaluate, which
+// runs every call as a user gesture, this one does not: only the touches the tests send count as
+// the player's, so the browser's autoplay rule is tested as a player meets it.
+export async function evaluate(game, fn, ...args) {
+  const r = await game.cdp.send("Runtime.evaluate", {
+    expression: `(${fn.toString()})(...${JSON.stringify(args)})`,
+    awaitPromise: true, returnByValue: true, userGesture: false,
+  });
+  if (r.exceptionDetails) {
+    const e = r.exceptionDetails;
+    throw new Error(`in the page: ${e.exception ? e.exception.description : e.text}`);
+  }
+  return r.result.value;
+}
+
 async function ready(game) {
-  await game.page.waitForFunction(() => window.frostella && window.frostella.ready,
-                                  { timeout: 60000 });
-  await game.page.evaluate(() => window.frostella.ready);
-  game.canvas = await game.page.evaluate(() => {
+  const end = Date.now() + 60000;
+  while (!(await evaluate(game, () => Boolean(window.frostella && window.frostella.ready)))) {
+    if (Date.now() > end) throw new Error("no window.frostella 60 s after the page loaded");
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  await evaluate(game, () => window.frostella.ready.then(() => true));
+  game.canvas = await evaluate(game, () => {
     const r = document.querySelector("canvas").getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
@@ -198,33 +218,33 @@ export function parseScript(text, name = "script") {
 // commands (shot, dump, state) call onResult(command, value): a PNG Buffer for shot, the JSON text
 // for dump and state.
 export async function play(game, commands, onResult = () => {}) {
-  const cdp = game.cdp || (game.cdp = await game.page.createCDPSession());
+  const cdp = game.cdp;
+  // game.finger: where the touch is (null: none), kept from one play to the next
   // Each step's time in the page (performance.now() around it) adds to game.stepMs.
   const step = async (n) => {
-    game.stepMs = (game.stepMs || 0) + await game.page.evaluate((k) => {
+    game.stepMs = (game.stepMs || 0) + await evaluate(game, (k) => {
       const start = performance.now();
       window.frostella.step(k);
       return performance.now() - start;
     }, n);
   };
-  let last = null;  // where the finger is
   const point = (x, y) => ({
     x: game.canvas.left + (x * game.canvas.width) / design.width,
     y: game.canvas.top + ((design.height - y) * game.canvas.height) / design.height,
   });
   const touch = async (type, at) => {
     if (type === "touchEnd") {
-      if (!last) throw new Error("a touch ends that never began");
+      if (!game.finger) throw new Error("a touch ends that never began");
       await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [] });
-      last = null;
+      game.finger = null;
       return;
     }
-    last = at;
+    game.finger = at;
     await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [point(...at)] });
   };
   const endAt = async (c, at) => {
-    if (!last || last[0] !== at[0] || last[1] !== at[1])
-      throw new Error(`${c.where}: up ${at} is not where the touch is (${last}): a browser's ` +
+    if (!game.finger || game.finger[0] !== at[0] || game.finger[1] !== at[1])
+      throw new Error(`${c.where}: up ${at} is not where the touch is (${game.finger}): a browser's ` +
                       "touch ends where its last move went");
     await touch("touchEnd");
   };
@@ -258,8 +278,8 @@ export async function play(game, commands, onResult = () => {}) {
       case "shot":
         await onResult(c, await shot(game));
         break;
-      case "dump": await onResult(c, await game.page.evaluate(() => window.frostella.dump())); break;
-      case "state": await onResult(c, await game.page.evaluate(() => window.frostella.state())); break;
+      case "dump": await onResult(c, await evaluate(game, () => window.frostella.dump())); break;
+      case "state": await onResult(c, await evaluate(game, () => window.frostella.state())); break;
       case "echo": break;
     }
   }
@@ -268,7 +288,7 @@ export async function play(game, commands, onResult = () => {}) {
 // frostella.shot()'s PNG as a Buffer (base64 across the protocol: a megabyte as a JSON array of
 // numbers would be four).
 export async function shot(game) {
-  const b64 = await game.page.evaluate(() => {
+  const b64 = await evaluate(game, () => {
     const png = window.frostella.shot();
     let s = "";
     for (let i = 0; i < png.length; i += 0x8000)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Prints the node_modules directory that holds this folder's package.json dependencies, installing
-# them first when missing: in a cache outside the build tree ($FROSTELLA_CACHE, default
-# ~/.cache/frostella), one directory per set of versions, so a second run installs nothing.
+# them first when missing: in the web build's cache outside the build tree ($FROSTELLA_WEB_CACHE,
+# default ~/.cache/frostella-web), one directory per set of versions, so a second run installs
+# nothing.
 # npm writes no lock file (it would name the registry's host); package.json pins exact versions.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-cache=${FROSTELLA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/frostella}
+cache=${FROSTELLA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/frostella-web}
 key=$(sed -n 's/^ *"\([^"]*\)": *"\([0-9][^"]*\)",\{0,1\}$/\1-\2/p' "$here/package.json" | tr '/@' '__' | sort | tr '\n' '+')
-dir="$cache/node/${key%+}"
+dir="$cache/node-${key%+}"
 if [ ! -f "$dir/.complete" ]; then
   command -v npm >/dev/null || { echo "web tests: npm is missing (tools/install-deps.sh --test)" >&2; exit 1; }
   rm -rf "$dir.tmp" && mkdir -p "$dir.tmp"
