@@ -164,10 +164,7 @@ describe("on a server with the isolation headers", () => {
 
   // The autoplay rule: no sound before the player's first touch, sound from its end on (a touch's
   // start is no user activation in the browsers, its end is).
-  test("the AudioContext waits for the first touch and runs after it", {
-    todo: "the page resumes the AudioContext only on a touch's start, a mouse press or a key: " +
-          "a touch-only player gets no sound (host/web/site/index.html)",
-  }, () => {
+  test("the AudioContext waits for the first touch and runs after it", () => {
     assert.equal(audioAtStart, "suspended");
     assert.equal(audioAfterFirstTouch, "running");
   });
