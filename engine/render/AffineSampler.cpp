@@ -29,6 +29,9 @@ namespace eng::affine::detail {
 // target runs (it has no 16-bit lanes inside a 32-bit one).
 void fetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, int count,
                 uint32_t* out);
+// The same with the neighbours' coordinates clamped into the picture (PIXMAN_REPEAT_PAD), along
+// a row of the picture (no step in y): fetchScaledSpanReference's loop.
+void fetchPadRow(const Picture& p, int32_t x, int32_t y, int32_t ux, int count, uint32_t* out);
 }  // namespace eng::affine::detail
 #endif
 
@@ -41,6 +44,9 @@ namespace hn = hwy::HWY_NAMESPACE;
 void FetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, int count,
                 uint32_t* out) {
     detail::fetchFixed(p, x, y, ux, uy, count, out);
+}
+void FetchPadRow(const Picture& p, int32_t x, int32_t y, int32_t ux, int count, uint32_t* out) {
+    detail::fetchPadRow(p, x, y, ux, count, out);
 }
 #else
 
@@ -246,6 +252,64 @@ void FetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, 
     }
 }
 
+// x, y: the first sample point less half a pixel, 16.16; every sample lies on the source row
+// pair of y (a scale: no step in y), so the two rows and the vertical weight hold for the span.
+// The neighbours' columns are clamped into the picture. Groups of n pixels whose neighbours lie
+// within 2n columns (scales down to about 1/2) take them from loads of those columns and lane
+// permutes, the others by gathers.
+void FetchPadRow(const Picture& p, int32_t x, int32_t y, int32_t ux, int count, uint32_t* out) {
+    const hn::ScalableTag<int32_t> di;
+    const hn::RebindToUnsigned<decltype(di)> du;
+    using VU = hn::Vec<decltype(du)>;
+    const int n = static_cast<int>(hn::Lanes(di));
+    auto wrap = [](int32_t a, int64_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
+    const int w = p.width, h = p.height;
+    const int v = y >> 16;
+    const uint32_t* upper = p.pixels + size_t(std::clamp(v, 0, h - 1)) * size_t(p.stride);
+    const uint32_t* lower = p.pixels + size_t(std::clamp(v + 1, 0, h - 1)) * size_t(p.stride);
+    const auto wy = hn::Set(du, uint32_t(y >> 9) & 127u);
+    const auto lane = hn::Iota(di, 0);
+    auto vx = hn::Add(hn::Set(di, x), hn::Mul(lane, hn::Set(di, ux)));
+    const auto stepX = hn::Set(di, wrap(0, int64_t(ux) * n));
+    const int32_t lastLaneX = wrap(0, int64_t(ux) * (n - 1));
+    const auto zero = hn::Zero(di), one = hn::Set(di, 1), lastX = hn::Set(di, w - 1);
+    const auto weightMask = hn::Set(di, 127);
+    const bool windows = n >= 4 && w >= 2 * n;
+
+    for (int i = 0; i < count; i += n) {
+        const int32_t x2 = wrap(x, lastLaneX);
+        const int left = std::clamp(std::min(x, x2) >> 16, 0, w - 1);
+        const int right = std::clamp((std::max(x, x2) >> 16) + 1, 0, w - 1);
+        x = wrap(x, int64_t(ux) * n);
+        const auto ix = hn::ShiftRight<16>(vx);
+        const auto wx = hn::BitCast(du, hn::And(hn::ShiftRight<9>(vx), weightMask));
+        vx = hn::Add(vx, stepX);
+        const auto c0 = hn::Min(hn::Max(ix, zero), lastX);
+        const auto c1 = hn::Min(hn::Max(hn::Add(ix, one), zero), lastX);
+        VU tl, tr, bl, br;
+        const int window = windows ? std::min(left, w - 2 * n) : -1;
+        if (window >= 0 && right - window < 2 * n) {
+            const auto start = hn::Set(di, window);
+            const auto rel0 = hn::Sub(c0, start), rel1 = hn::Sub(c1, start);
+            tl = FromWindow(du, upper + window, rel0);
+            tr = FromWindow(du, upper + window, rel1);
+            bl = FromWindow(du, lower + window, rel0);
+            br = FromWindow(du, lower + window, rel1);
+        } else {
+            tl = hn::GatherIndex(du, upper, c0);
+            tr = hn::GatherIndex(du, upper, c1);
+            bl = hn::GatherIndex(du, lower, c0);
+            br = hn::GatherIndex(du, lower, c1);
+        }
+        const VU px = Interpolate(du, tl, tr, bl, br, wx, wy);
+        if (count - i >= n) {
+            hn::StoreU(px, du, out + i);
+        } else {
+            hn::BlendedStore(px, hn::FirstN(du, size_t(count - i)), du, out + i);
+        }
+    }
+}
+
 #endif  // HWY_TARGET == HWY_SCALAR
 
 int64_t Target() { return HWY_TARGET; }
@@ -260,6 +324,7 @@ HWY_AFTER_NAMESPACE();
 namespace eng::affine {
 
 HWY_EXPORT(FetchFixed);
+HWY_EXPORT(FetchPadRow);
 HWY_EXPORT(Target);
 
 namespace {
@@ -285,19 +350,18 @@ uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_
     return out;
 }
 
-}  // namespace
-
-bool handles(const Picture& p, const Matrix m, int width, int height) {
+// The checks that both samplers share: sizes pixman draws, and source points well inside its
+// 16.16 range.
+bool drawable(const Picture& p, const Matrix m, int width, int height) {
     // pixman gives up on pictures of 32767 pixels a side and beyond; the sampler multiplies rows
     // by the stride in 32 bits.
     constexpr int kMaxSide = 0x7fff;
     if (p.width <= 0 || p.height <= 0 || p.width >= kMaxSide || p.height >= kMaxSide ||
         p.stride >= kMaxSide || width <= 0 || height <= 0)
         return false;
-    // pixman's compute_image_info: FAST_PATH_SCALE_TRANSFORM, and bilinear taken as nearest when
-    // every entry is whole and the columns' sums are odd.
+    // pixman's compute_image_info: bilinear taken as nearest when every entry is whole and the
+    // columns' sums are odd.
     constexpr int32_t kOne = 1 << 16;
-    if (m[1] == 0 && m[3] == 0) return false;
     if (((m[0] | m[1] | m[2] | m[3] | m[4] | m[5]) & (kOne - 1)) == 0) return false;
     // Source points of the box grown by one pixel: every sample lies between these corners.
     // pixman composites while they stay within +-32768 pixels; half of that leaves a margin.
@@ -312,6 +376,19 @@ bool handles(const Picture& p, const Matrix m, int width, int height) {
     return true;
 }
 
+}  // namespace
+
+bool handles(const Picture& p, const Matrix m, int width, int height) {
+    // pixman's compute_image_info: FAST_PATH_SCALE_TRANSFORM.
+    if (m[1] == 0 && m[3] == 0) return false;
+    return drawable(p, m, width, height);
+}
+
+bool handlesScaled(const Picture& p, const Matrix m, int width, int height) {
+    if (m[1] != 0 || m[3] != 0 || m[0] == 0 || m[4] == 0) return false;
+    return drawable(p, m, width, height);
+}
+
 void fetchSpan(const Picture& p, const Matrix m, int x, int y, int count, uint32_t* out) {
     if (count <= 0) return;
     int32_t sx, sy;
@@ -323,6 +400,20 @@ void fetchSpanReference(const Picture& p, const Matrix m, int x, int y, int coun
     int32_t sx, sy;
     samplePoint(m, x, y, &sx, &sy);
     detail::fetchFixed(p, sx - kHalf, sy - kHalf, m[0], m[3], count, out);
+}
+
+void fetchScaledSpan(const Picture& p, const Matrix m, int x, int y, int count, uint32_t* out) {
+    if (count <= 0) return;
+    int32_t sx, sy;
+    samplePoint(m, x, y, &sx, &sy);
+    HWY_DYNAMIC_DISPATCH(FetchPadRow)(p, sx - kHalf, sy - kHalf, m[0], count, out);
+}
+
+void fetchScaledSpanReference(const Picture& p, const Matrix m, int x, int y, int count,
+                              uint32_t* out) {
+    int32_t sx, sy;
+    samplePoint(m, x, y, &sx, &sy);
+    detail::fetchPadRow(p, sx - kHalf, sy - kHalf, m[0], count, out);
 }
 
 void detail::fetchFixed(const Picture& p, int32_t x1, int32_t y1, int32_t ux, int32_t uy, int count,
@@ -340,6 +431,22 @@ void detail::fetchFixed(const Picture& p, int32_t x1, int32_t y1, int32_t ux, in
         // pixman adds in int32_t; unsigned here so that a wrap is defined.
         x1 = static_cast<int32_t>(static_cast<uint32_t>(x1) + static_cast<uint32_t>(ux));
         y1 = static_cast<int32_t>(static_cast<uint32_t>(y1) + static_cast<uint32_t>(uy));
+    }
+}
+
+void detail::fetchPadRow(const Picture& p, int32_t x1, int32_t y1, int32_t ux, int count,
+                         uint32_t* out) {
+    const int v = std::clamp(y1 >> 16, 0, p.height - 1);
+    const int v1 = std::clamp((y1 >> 16) + 1, 0, p.height - 1);
+    const uint32_t* upper = p.pixels + size_t(v) * size_t(p.stride);
+    const uint32_t* lower = p.pixels + size_t(v1) * size_t(p.stride);
+    const uint32_t wy = (y1 >> 9) & 127;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t wx = (x1 >> 9) & 127;
+        const int u = std::clamp(x1 >> 16, 0, p.width - 1);
+        const int u1 = std::clamp((x1 >> 16) + 1, 0, p.width - 1);
+        out[i] = interpolate(upper[u], upper[u1], lower[u], lower[u1], wx * 2, wy * 2);
+        x1 = static_cast<int32_t>(static_cast<uint32_t>(x1) + static_cast<uint32_t>(ux));
     }
 }
 

@@ -41,6 +41,18 @@ void fetchSpan(const Picture& picture, const Matrix m, int x, int y, int count, 
 void fetchSpanReference(const Picture& picture, const Matrix m, int x, int y, int count,
                         uint32_t* out);
 
+// Axis-aligned scales (m[1] == m[3] == 0, either entry negative for a mirror) with the picture's
+// edge pixels repeated outwards (PIXMAN_REPEAT_PAD): what pixman 0.42 draws for a scaled
+// a8r8g8b8 picture through its SSE2 scaled-bilinear paths, its SSSE3 bilinear fetcher and its
+// affine pad fetcher, which all evaluate the same bilinear sum of the clamped neighbours exactly
+// (the same 7-bit weights, truncated). handlesScaled is false for any other matrix, for whole
+// entries (pixman may sample nearest) and near the limits of the 16.16 range.
+bool handlesScaled(const Picture& picture, const Matrix m, int width, int height);
+void fetchScaledSpan(const Picture& picture, const Matrix m, int x, int y, int count,
+                     uint32_t* out);
+void fetchScaledSpanReference(const Picture& picture, const Matrix m, int x, int y, int count,
+                              uint32_t* out);
+
 // The Highway target fetchSpan runs with now ("AVX3", "AVX2", "NEON", "EMU128", ...).
 const char* targetName();
 
