@@ -317,12 +317,47 @@ TEST(AffineSampler, ScaledSpansAreExactlyPixmansPaddedFetch) {
         expectSpan("reference");
         forEachTarget([&] {
             got.assign(got.size(), 0x12345678u);
-            affine::fetchScaledSpan(picture, fixed, x, y, count, got.data());
-            expectSpan("fetchScaledSpan");
+            affine::ScaledRows rows;
+            rows.start(picture, fixed, x, count);
+            rows.fetch(y, got.data());
+            expectSpan("ScaledRows");
         });
         if (HasFailure()) break;
     }
     EXPECT_GT(tried, 600);
+}
+
+TEST(AffineSampler, ScaledRowsKeepNoStaleRow) {
+    // Whole boxes a row at a time, top down, bottom up and skipping rows, where each source row
+    // serves several destination rows (and, scaled down, rows are skipped): every row is the
+    // reference's. One ScaledRows serves every box, as a canvas's does.
+    SCOPED_TRACE(seedNote());
+    Rng rng(seed());
+    const Image atlas = randomImage(rng, 64, 48);
+    const double steps[] = {0.75, 1.5, 0.5, 1 / 1.3, 2, 1 / 9.0};
+    std::vector<uint32_t> want(70), got(70);
+    forEachTarget([&] {
+        affine::ScaledRows rows;
+        for (int i = 0; i < 60; ++i) {
+            const int w = 1 + rng.below(64), h = 1 + rng.below(48);
+            const affine::Picture picture{atlas.data() + (48 - h) * 64 + (64 - w), 64, w, h};
+            const double ux = steps[rng.below(6)], uy = steps[rng.below(6)] * (i % 5 ? 1 : -1);
+            const double m[6] = {ux, 0, rng.uniform(-3, 3), 0, uy, h / 2.0 + rng.uniform(-8, 8)};
+            int32_t fixed[6];
+            for (int j = 0; j < 6; ++j) fixed[j] = int32_t(std::lround(m[j] * 65536));
+            const int x = rng.below(10), count = 1 + rng.below(60), height = 1 + rng.below(40);
+            if (!affine::handlesScaled(picture, fixed, x + count, height)) continue;
+            rows.start(picture, fixed, x, count);
+            const int order = i % 3;  // top down, bottom up, every third row
+            for (int r = 0; r < height; r += order == 2 ? 3 : 1) {
+                const int y = order == 1 ? height - 1 - r : r;
+                affine::fetchScaledSpanReference(picture, fixed, x, y, count, want.data());
+                rows.fetch(y, got.data());
+                for (int j = 0; j < count; ++j)
+                    ASSERT_EQ(got[j], want[j]) << "box " << i << ", row " << y << ", pixel " << j;
+            }
+        }
+    });
 }
 
 TEST(AffineSampler, LeavesToPixmanWhatItDrawsAnotherWay) {

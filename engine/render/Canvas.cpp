@@ -506,7 +506,7 @@ bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6]
     if (!(scaled ? affine::handlesScaled(picture, matrix, box.width(), box.height())
                  : affine::handles(picture, matrix, box.width(), box.height())))
         return false;
-    const auto fetch = scaled ? affine::fetchScaledSpan : affine::fetchSpan;
+
     // Strips of about 16 K pixels (64 KB, written and read back while in the cache), as wide as
     // the target so that one scratch image serves every draw.
     constexpr int kStripPixels = 1 << 14;
@@ -520,20 +520,26 @@ bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6]
     const int x1 = std::min(box.x1, scissor_.x1) - box.x0;
     const int y0 = std::max(box.y0, scissor_.y0) - box.y0;
     const int y1 = std::min(box.y1, scissor_.y1) - box.y0;
+    if (scaled) scaledRows_.start(picture, matrix, x0, x1 - x0);
+    auto fetch = [&](int y, uint32_t* out) {
+        if (scaled) {
+            scaledRows_.fetch(y, out);
+        } else {
+            affine::fetchSpan(picture, matrix, x0, y, x1 - x0, out);
+        }
+    };
     if (passCount == 1 && passes[0].op == PIXMAN_OP_SRC && !passes[0].mask) {
         // A plain copy: sampled straight into the target.
         uint32_t* pixels = target_->pixels_.data();
         const size_t stride = size_t(target_->width());
         for (int y = y0; y < y1 && x0 < x1; ++y)
-            fetch(picture, matrix, x0, y, x1 - x0,
-                  pixels + size_t(box.y0 + y) * stride + size_t(box.x0 + x0));
+            fetch(y, pixels + size_t(box.y0 + y) * stride + size_t(box.x0 + x0));
         return true;
     }
     for (int y = y0; y < y1 && x0 < x1; y += rows) {
         const int n = std::min(rows, y1 - y);
         for (int r = 0; r < n; ++r)
-            fetch(picture, matrix, x0, y + r, x1 - x0,
-                  sampled_.bits.data() + size_t(r) * size_t(sampled_.width));
+            fetch(y + r, sampled_.bits.data() + size_t(r) * size_t(sampled_.width));
         for (int i = 0; i < passCount; ++i)
             pixman_image_composite32(pixman_op_t(passes[i].op), sampled_.image, passes[i].mask,
                                      targetImage_, 0, 0, 0, 0, box.x0 + x0, box.y0 + y, x1 - x0, n);

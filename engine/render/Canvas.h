@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/render/AffineSampler.h"
 #include "engine/render/Image.h"
 
 namespace eng {
-namespace affine {
-struct Picture;
-}
 
 // A GL-style blend function: result = src * srcFactor + dst * dstFactor, on premultiplied data.
 // Pairs that are a Porter-Duff operator map to it exactly. SrcAlpha as a source factor counts as
@@ -152,6 +150,7 @@ class Canvas {
     bool hasClip_ = false;
     bool shortcuts_ = true;
     bool fastSampler_ = true;
+    affine::ScaledRows scaledRows_;  // the scaled draws' row buffers
 
     std::array<pixman_image*, 256> opacityMasks_{};
     // 1 x 1 repeating images whose pixel is rewritten before each use (pixman treats them as
