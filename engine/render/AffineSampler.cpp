@@ -50,8 +50,8 @@ void FetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, 
                 uint32_t* out) {
     detail::fetchFixed(p, x, y, ux, uy, count, out);
 }
-void HorizontalPass(const uint32_t* row, int w, int32_t x, int32_t ux, int count, uint32_t* br,
-                    uint32_t* ga) {
+void HorizontalPass(const uint32_t* row, const uint32_t*, int w, int32_t x, int32_t ux, int count,
+                    uint32_t* br, uint32_t* ga) {
     detail::horizontalPass(row, w, x, ux, count, br, ga);
 }
 void VerticalPass(const uint32_t* brTop, const uint32_t* gaTop, const uint32_t* brBottom,
@@ -275,10 +275,10 @@ void FetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, 
 // destination row that reads that source row): for the pixel sampled at x + i ux (16.16, less
 // half a pixel), LerpX of its two neighbours, columns clamped into the row; blue and red in
 // br[i], green and alpha in ga[i]. Writes whole vectors (the lines have room). Neighbours within
-// 2n columns of a group (scales down to about 1/2) come from loads of those columns and lane
-// permutes, the others by gathers.
-void HorizontalPass(const uint32_t* row, int w, int32_t x, int32_t ux, int count, uint32_t* br,
-                    uint32_t* ga) {
+// n columns of a group (an upscale) come from a load of those columns and lane permutes, within
+// 2n (scales down to about 1/2) from two loads, the others by gathers.
+void HorizontalPass(const uint32_t* row, const uint32_t* next, int w, int32_t x, int32_t ux,
+                    int count, uint32_t* br, uint32_t* ga) {
     const hn::ScalableTag<int32_t> di;
     const hn::RebindToUnsigned<decltype(di)> du;
     const hn::Repartition<int16_t, decltype(du)> d16;
@@ -303,8 +303,17 @@ void HorizontalPass(const uint32_t* row, int w, int32_t x, int32_t ux, int count
         const auto c0 = hn::Min(hn::Max(ix, zero), lastX);
         const auto c1 = hn::Min(hn::Max(hn::Add(ix, one), zero), lastX);
         hn::Vec<decltype(du)> t0, t1;
+        // The source row below, which the next destination rows read (the picture is seldom in
+        // the cache: most of this pass is waiting for it).
+        hwy::Prefetch(next + right);
         const int window = windows ? std::min(left, w - 2 * n) : -1;
-        if (window >= 0 && right - window < 2 * n) {
+        if (right - left < n && left <= w - n) {
+            // Within one vector of columns (an upscale): one load, one permute each.
+            const auto start = hn::Set(di, left);
+            const auto columns = hn::LoadU(du, row + left);
+            t0 = hn::TableLookupLanes(columns, hn::IndicesFromVec(du, hn::Sub(c0, start)));
+            t1 = hn::TableLookupLanes(columns, hn::IndicesFromVec(du, hn::Sub(c1, start)));
+        } else if (window >= 0 && right - window < 2 * n) {
             const auto start = hn::Set(di, window);
             t0 = FromWindow(du, row + window, hn::Sub(c0, start));
             t1 = FromWindow(du, row + window, hn::Sub(c1, start));
@@ -466,9 +475,11 @@ void ScaledRows::fetch(int y, uint32_t* out) {
         const int k = row_[0] == keep ? 1 : 0;
         row_[k] = r;
         uint32_t* br = lines_[k].data();
+        const uint32_t* pixels = picture_.pixels + size_t(r) * size_t(picture_.stride);
+        const int below = std::min(r + 1, h - 1) - r;
         HWY_DYNAMIC_DISPATCH(HorizontalPass)
-        (picture_.pixels + size_t(r) * size_t(picture_.stride), picture_.width, x1_, m_[0], count_,
-         br, br + half);
+        (pixels, pixels + below * picture_.stride, picture_.width, x1_, m_[0], count_, br,
+         br + half);
         return br;
     };
     const uint32_t* upper = line(top, bottom);
