@@ -506,7 +506,6 @@ bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6]
     if (!(scaled ? affine::handlesScaled(picture, matrix, box.width(), box.height())
                  : affine::handles(picture, matrix, box.width(), box.height())))
         return false;
-
     // Strips of about 16 K pixels (64 KB, written and read back while in the cache), as wide as
     // the target so that one scratch image serves every draw.
     constexpr int kStripPixels = 1 << 14;
@@ -528,8 +527,8 @@ bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6]
             affine::fetchSpan(picture, matrix, x0, y, x1 - x0, out);
         }
     };
-    if (passCount == 1 && passes[0].op == PIXMAN_OP_SRC && !passes[0].mask) {
-        // A plain copy: sampled straight into the target.
+    if (scaled && passCount == 1 && passes[0].op == PIXMAN_OP_SRC && !passes[0].mask) {
+        // A plain copy of a rectangle: sampled straight into the target.
         uint32_t* pixels = target_->pixels_.data();
         const size_t stride = size_t(target_->width());
         for (int y = y0; y < y1 && x0 < x1; ++y)
