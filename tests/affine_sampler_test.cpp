@@ -540,8 +540,8 @@ TEST(AffineSamplerCanvas, PictureEdgesAndCopyGiveThePixelsOfPixman) {
 TEST(AffineSamplerCanvas, ScaledDrawsGiveThePixelsOfPixman) {
     // Axis-aligned scales through the Canvas, each with every blend, at full and partial
     // opacity, tinted, against pixman's own scaled composite (its SSE2 paths with their solid
-    // masks, its general path with the padded fetcher); the target cut by clips and by band
-    // scissors as the frame renderer sets them.
+    // masks, its general path with the padded and the SSSE3 fetchers); the target cut by clips
+    // and by band scissors as the frame renderer sets them.
     SCOPED_TRACE(seedNote());
     Rng rng(seed());
     const Image background = randomImage(rng, 96, 72);
@@ -569,12 +569,20 @@ TEST(AffineSamplerCanvas, ScaledDrawsGiveThePixelsOfPixman) {
         uint8_t opacity;
         Color3B tint;
     } looks[] = {{255, {}}, {140, {}}, {255, {255, 128, 0}}, {90, {40, 200, 255}}};
-    const Canvas::Box scissors[] = {{0, 0, 96, 72}, {0, 20, 96, 43}, {13, 0, 60, 72}};
+    // With the shortcuts off, pixman blends the scaled picture itself (no resampling first).
+    const struct Setup {
+        Canvas::Box scissor;
+        bool shortcuts;
+    } setups[] = {{{0, 0, 96, 72}, true},
+                  {{0, 0, 96, 72}, false},
+                  {{0, 20, 96, 43}, true},
+                  {{13, 0, 60, 72}, false}};
     forEachTarget([&] {
         for (const Picture& picture : pictures) {
             for (const auto& scale : scales) {
-                for (const Canvas::Box& scissor : scissors) {
-                    CanvasPair pair(background, true);
+                for (const Setup& setup : setups) {
+                    const Canvas::Box& scissor = setup.scissor;
+                    CanvasPair pair(background, setup.shortcuts);
                     pair.fastCanvas.setScissor(scissor);
                     pair.plainCanvas.setScissor(scissor);
                     for (BlendFunc blend : blends) {
