@@ -253,6 +253,113 @@ TEST(AffineSampler, SpansAreExactlyPixmansFetch) {
     }
 }
 
+TEST(AffineSampler, ScaledSpansAreExactlyPixmansPaddedFetch) {
+    // Axis-aligned scales around the ones the frame uses (a 2x picture drawn at 1.333 or 0.667,
+    // 1x ones at 1.3 and 2), per axis and mirrored, at fractional offsets, over pictures of every
+    // shape in an atlas; spans start left of, inside and right of the picture, which pads its
+    // edges outwards. pixman's SRC of the scaled picture with PIXMAN_REPEAT_PAD is the truth (its
+    // SSE2 scaled path, or its affine fetcher for a mirror in x).
+    SCOPED_TRACE(seedNote());
+    Rng rng(seed());
+    const Image atlas = randomImage(rng, 64, 48);
+    // Destination -> picture steps: the inverse of the drawn scale.
+    const double steps[] = {0.75, 1.5, 0.5, 1 / 1.3, 2, 0.45, 2.3, 1 / 9.0, 1.0};
+    const int sizes[][2] = {{1, 1}, {1, 7}, {9, 1}, {2, 2}, {5, 3}, {17, 11}, {40, 30}, {64, 9}};
+    std::vector<uint32_t> want(100), got(101);
+    int tried = 0;
+    for (int i = 0; i < 900; ++i) {
+        const auto& size = sizes[rng.below(8)];
+        const int px = rng.below(64 - size[0] + 1), py = rng.below(48 - size[1] + 1);
+        const affine::Picture picture{atlas.data() + py * 64 + px, 64, size[0], size[1]};
+        const double ux = steps[rng.below(9)] * (rng.below(4) ? 1 : -1);
+        const double uy =
+            (rng.below(2) ? std::fabs(ux) : steps[rng.below(9)]) * (rng.below(4) ? 1 : -1);
+        // Placed so that the picture lies near the middle of the destination's first 60 pixels.
+        const double m[6] = {ux, 0,  size[0] / 2.0 - ux * 30 + rng.uniform(-20, 20),
+                             0,  uy, size[1] / 2.0 - uy * 15 + rng.uniform(-6, 6)};
+        int32_t fixed[6];
+        for (int j = 0; j < 6; ++j) fixed[j] = int32_t(std::lround(m[j] * 65536));
+        const int x = rng.below(60), y = rng.below(30), count = 1 + rng.below(100);
+        if (!affine::handlesScaled(picture, fixed, x + count, y + 1)) continue;
+        ++tried;
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + std::to_string(size[0]) + "x" +
+                     std::to_string(size[1]) + ", steps " + std::to_string(ux) + ", " +
+                     std::to_string(uy) + ", span (" + std::to_string(x) + ", " +
+                     std::to_string(y) + ") + " + std::to_string(count));
+        pixman_image_t* src =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width, picture.height,
+                                     const_cast<uint32_t*>(picture.pixels), 64 * 4);
+        pixman_transform_t t;
+        pixman_transform_init_identity(&t);
+        for (int j = 0; j < 3; ++j) {
+            t.matrix[0][j] = fixed[j];
+            t.matrix[1][j] = fixed[3 + j];
+        }
+        pixman_image_set_transform(src, &t);
+        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+        pixman_image_t* dst =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, count, 1, want.data(), count * 4);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, x, y, 0, 0, 0, 0, count, 1);
+        pixman_image_unref(dst);
+        pixman_image_unref(src);
+
+        auto expectSpan = [&](const char* what) {
+            int wrong = 0;
+            for (int j = 0; j < count; ++j)
+                if (got[j] != want[j] && ++wrong <= 3)
+                    ADD_FAILURE() << what << ": pixel " << j << " is " << hex(got[j]) << ", pixman "
+                                  << hex(want[j]);
+            EXPECT_EQ(got[count], 0x12345678u) << what << " wrote past the span";
+        };
+        got.assign(got.size(), 0x12345678u);
+        affine::fetchScaledSpanReference(picture, fixed, x, y, count, got.data());
+        expectSpan("reference");
+        forEachTarget([&] {
+            got.assign(got.size(), 0x12345678u);
+            affine::ScaledRows rows;
+            rows.start(picture, fixed, x, count);
+            rows.fetch(y, got.data());
+            expectSpan("ScaledRows");
+        });
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(tried, 600);
+}
+
+TEST(AffineSampler, ScaledRowsKeepNoStaleRow) {
+    // Whole boxes a row at a time, top down, bottom up and skipping rows, where each source row
+    // serves several destination rows (and, scaled down, rows are skipped): every row is the
+    // reference's. One ScaledRows serves every box, as a canvas's does.
+    SCOPED_TRACE(seedNote());
+    Rng rng(seed());
+    const Image atlas = randomImage(rng, 64, 48);
+    const double steps[] = {0.75, 1.5, 0.5, 1 / 1.3, 2, 1 / 9.0};
+    std::vector<uint32_t> want(70), got(70);
+    forEachTarget([&] {
+        affine::ScaledRows rows;
+        for (int i = 0; i < 60; ++i) {
+            const int w = 1 + rng.below(64), h = 1 + rng.below(48);
+            const affine::Picture picture{atlas.data() + (48 - h) * 64 + (64 - w), 64, w, h};
+            const double ux = steps[rng.below(6)], uy = steps[rng.below(6)] * (i % 5 ? 1 : -1);
+            const double m[6] = {ux, 0, rng.uniform(-3, 3), 0, uy, h / 2.0 + rng.uniform(-8, 8)};
+            int32_t fixed[6];
+            for (int j = 0; j < 6; ++j) fixed[j] = int32_t(std::lround(m[j] * 65536));
+            const int x = rng.below(10), count = 1 + rng.below(60), height = 1 + rng.below(40);
+            if (!affine::handlesScaled(picture, fixed, x + count, height)) continue;
+            rows.start(picture, fixed, x, count);
+            const int order = i % 3;  // top down, bottom up, every third row
+            for (int r = 0; r < height; r += order == 2 ? 3 : 1) {
+                const int y = order == 1 ? height - 1 - r : r;
+                affine::fetchScaledSpanReference(picture, fixed, x, y, count, want.data());
+                rows.fetch(y, got.data());
+                for (int j = 0; j < count; ++j)
+                    ASSERT_EQ(got[j], want[j]) << "box " << i << ", row " << y << ", pixel " << j;
+            }
+        }
+    });
+}
+
 TEST(AffineSampler, LeavesToPixmanWhatItDrawsAnotherWay) {
     const Image picture(8, 8);
     const affine::Picture p{picture.data(), 8, 8, 8};
@@ -278,6 +385,21 @@ TEST(AffineSampler, LeavesToPixmanWhatItDrawsAnotherWay) {
     };
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(affine::handles(p, c.m, c.w, c.h), c.handled) << c.name;
+    // clang-format off
+    const Case scaled[] = {
+        {"a plain scale", {kOne * 3 / 4, 0, kOne / 5, 0, kOne * 3 / 2, 0}, 20, 20, true},
+        {"mirrored in both axes", {-kOne * 3 / 4, 0, 8 * kOne, 0, -kOne / 2, 8 * kOne}, 20, 20,
+         true},
+        {"rotated 30 degrees", {56756, -32768, 3 * kOne, 32768, 56756, kOne}, 20, 20, false},
+        {"whole-number entries (pixman samples nearest)", {2 * kOne, 0, 0, 0, kOne, 0}, 8, 8,
+         false},
+        {"samples beyond the 16.16 range", {kOne / 2, 0, 20000 * kOne, 0, kOne / 2, 0}, 20, 20,
+         false},
+        {"an empty box", {kOne / 2, 0, 0, 0, kOne / 3, 0}, 5, 0, false},
+    };
+    // clang-format on
+    for (const Case& c : scaled)
+        EXPECT_EQ(affine::handlesScaled(p, c.m, c.w, c.h), c.handled) << "scaled: " << c.name;
     EXPECT_FALSE(affine::handles({picture.data(), 8, 0x7fff, 8}, cases[0].m, 20, 20))
         << "a picture as wide as pixman's limit";
 }
@@ -410,6 +532,81 @@ TEST(AffineSamplerCanvas, PictureEdgesAndCopyGiveThePixelsOfPixman) {
                 EXPECT_EQ(pair.draw(d, &where), 0)
                     << "clip (" << clip.minX() << ", " << clip.minY() << ", " << clip.size.width
                     << ", " << clip.size.height << "):" << where;
+            }
+        }
+    });
+}
+
+TEST(AffineSamplerCanvas, ScaledDrawsGiveThePixelsOfPixman) {
+    // Axis-aligned scales through the Canvas, each with every blend, at full and partial
+    // opacity, tinted, against pixman's own scaled composite (its SSE2 paths with their solid
+    // masks, its general path with the padded and the SSSE3 fetchers); the target cut by clips
+    // and by band scissors as the frame renderer sets them.
+    SCOPED_TRACE(seedNote());
+    Rng rng(seed());
+    const Image background = randomImage(rng, 96, 72);
+    const Image mixed = randomImage(rng, 23, 17), opaque = opaqueImage(rng, 30, 20);
+    const Image wide = randomImage(rng, 70, 24), dot = randomImage(rng, 1, 1);
+    const Image column = randomImage(rng, 1, 12), atlas = opaqueImage(rng, 36, 12);
+    const Rect whole(0, 0, 1e6f, 1e6f);
+    const struct Picture {
+        const Image& image;
+        Rect part;
+    } pictures[] = {{mixed, whole}, {opaque, whole}, {wide, whole},
+                    {dot, whole},   {column, whole}, {atlas, {12, 2, 12, 8}}};
+    const float scales[][2] = {{4 / 3.f, 4 / 3.f},
+                               {2 / 3.f, 2 / 3.f},
+                               {2, 2},
+                               {1.3f, 1.3f},
+                               {4 / 3.f, 2 / 3.f},
+                               {1.3f, 2},
+                               {-4 / 3.f, 4 / 3.f},
+                               {4 / 3.f, -1.3f},
+                               {0.45f, 0.45f},
+                               {9, 9}};
+    const BlendFunc blends[] = {BlendFunc::Normal, BlendFunc::Additive, BlendFunc::Copy};
+    const struct Look {
+        uint8_t opacity;
+        Color3B tint;
+    } looks[] = {{255, {}}, {140, {}}, {255, {255, 128, 0}}, {90, {40, 200, 255}}};
+    // With the shortcuts off, pixman blends the scaled picture itself (no resampling first).
+    const struct Setup {
+        Canvas::Box scissor;
+        bool shortcuts;
+    } setups[] = {{{0, 0, 96, 72}, true},
+                  {{0, 0, 96, 72}, false},
+                  {{0, 20, 96, 43}, true},
+                  {{13, 0, 60, 72}, false}};
+    forEachTarget([&] {
+        for (const Picture& picture : pictures) {
+            for (const auto& scale : scales) {
+                for (const Setup& setup : setups) {
+                    const Canvas::Box& scissor = setup.scissor;
+                    CanvasPair pair(background, setup.shortcuts);
+                    pair.fastCanvas.setScissor(scissor);
+                    pair.plainCanvas.setScissor(scissor);
+                    for (BlendFunc blend : blends) {
+                        for (const Look& look : looks) {
+                            Draw d{&picture.image, picture.part, {},    look.opacity,
+                                   blend,          look.tint,    false, {}};
+                            const float w =
+                                std::min(picture.part.size.width, float(picture.image.width()));
+                            const float h =
+                                std::min(picture.part.size.height, float(picture.image.height()));
+                            // Fractional offsets; some draws cross the target's edges.
+                            d.m = Affine::translation(rng.uniform(-15, 100), rng.uniform(-15, 80)) *
+                                  Affine::scaling(scale[0], scale[1]) *
+                                  Affine::translation(-w / 2, -h / 2);
+                            d.clipped = rng.below(4) == 0;
+                            d.clip = Rect(rng.uniform(0, 40), rng.uniform(0, 30),
+                                          rng.uniform(10, 60), rng.uniform(10, 40));
+                            std::string where;
+                            ASSERT_EQ(pair.draw(d, &where), 0)
+                                << describe(d) << ", scissor (" << scissor.x0 << ", " << scissor.y0
+                                << ", " << scissor.x1 << ", " << scissor.y1 << "):" << where;
+                        }
+                    }
+                }
             }
         }
     });

@@ -29,6 +29,14 @@ namespace eng::affine::detail {
 // target runs (it has no 16-bit lanes inside a 32-bit one).
 void fetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, int count,
                 uint32_t* out);
+// The same with the neighbours' coordinates clamped into the picture (PIXMAN_REPEAT_PAD), along
+// a row of the picture (no step in y): fetchScaledSpanReference's loop.
+void fetchPadRow(const Picture& p, int32_t x, int32_t y, int32_t ux, int count, uint32_t* out);
+// ScaledRows' two steps in plain code, for HWY_SCALAR.
+void horizontalPass(const uint32_t* row, int w, int32_t x, int32_t ux, int count, uint32_t* br,
+                    uint32_t* ga);
+void verticalPass(const uint32_t* brTop, const uint32_t* gaTop, const uint32_t* brBottom,
+                  const uint32_t* gaBottom, uint32_t wy, int count, uint32_t* out);
 }  // namespace eng::affine::detail
 #endif
 
@@ -42,23 +50,40 @@ void FetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, 
                 uint32_t* out) {
     detail::fetchFixed(p, x, y, ux, uy, count, out);
 }
+void HorizontalPass(const uint32_t* row, const uint32_t*, int w, int32_t x, int32_t ux, int count,
+                    uint32_t* br, uint32_t* ga) {
+    detail::horizontalPass(row, w, x, ux, count, br, ga);
+}
+void VerticalPass(const uint32_t* brTop, const uint32_t* gaTop, const uint32_t* brBottom,
+                  const uint32_t* gaBottom, uint32_t wy, int count, uint32_t* out) {
+    detail::verticalPass(brTop, gaTop, brBottom, gaBottom, wy, count, out);
+}
 #else
 
-// Two channels of a pixel per 32-bit lane, one per 16-bit half, from four neighbours: the
-// bilinear result of each channel (0..255) in its half.
+// Two channels of a pixel per 32-bit lane, one per 16-bit half. The horizontal step: exact in
+// 16 bits, t0 * 128 + (t1 - t0) * wx lies in 0 .. 32640.
+template <class V16>
+HWY_INLINE V16 LerpX(V16 t0, V16 t1, V16 wx) {
+    return hn::Add(hn::ShiftLeft<7>(t0), hn::Mul(hn::Sub(t1, t0), wx));
+}
+
+// The vertical step from two horizontal ones: the bilinear result of each channel (0..255) in
+// its half. (bottom - top) * wy needs 32 bits; floor of it / 128 fits 16 again: bits 7 .. 22 of
+// the product, from its low and high halves.
 template <class D16, class V16 = hn::Vec<D16> >
-HWY_INLINE V16 Lerp2D(D16 d16, V16 tl, V16 tr, V16 bl, V16 br, V16 wx, V16 wy) {
+HWY_INLINE V16 LerpY(D16 d16, V16 top, V16 bottom, V16 wy) {
     const hn::RebindToUnsigned<D16> du16;
-    // Exact in 16 bits: t0 * 128 + (t1 - t0) * wx lies in 0 .. 32640.
-    const V16 top = hn::Add(hn::ShiftLeft<7>(tl), hn::Mul(hn::Sub(tr, tl), wx));
-    const V16 bottom = hn::Add(hn::ShiftLeft<7>(bl), hn::Mul(hn::Sub(br, bl), wx));
-    // (bottom - top) * wy needs 32 bits; floor of it / 128 fits 16 again: bits 7 .. 22 of the
-    // product, from its low and high halves.
     const V16 diff = hn::Sub(bottom, top);
     const auto lo = hn::Mul(hn::BitCast(du16, diff), hn::BitCast(du16, wy));
     const auto hi = hn::BitCast(du16, hn::MulHigh(diff, wy));
     const V16 q = hn::BitCast(d16, hn::Or(hn::ShiftRight<7>(lo), hn::ShiftLeft<9>(hi)));
     return hn::BitCast(d16, hn::ShiftRight<7>(hn::BitCast(du16, hn::Add(top, q))));
+}
+
+// From four neighbours.
+template <class D16, class V16 = hn::Vec<D16> >
+HWY_INLINE V16 Lerp2D(D16 d16, V16 tl, V16 tr, V16 bl, V16 br, V16 wx, V16 wy) {
+    return LerpY(d16, LerpX(tl, tr, wx), LerpX(bl, br, wx), wy);
 }
 
 // Blue and red of each pixel in the two halves of its lane; with the pixel shifted right by 8,
@@ -246,6 +271,86 @@ void FetchFixed(const Picture& p, int32_t x, int32_t y, int32_t ux, int32_t uy, 
     }
 }
 
+// One source row of a scaled span, the horizontal step only (ScaledRows keeps it for every
+// destination row that reads that source row): for the pixel sampled at x + i ux (16.16, less
+// half a pixel), LerpX of its two neighbours, columns clamped into the row; blue and red in
+// br[i], green and alpha in ga[i]. Writes whole vectors (the lines have room). Neighbours within
+// n columns of a group (an upscale) come from a load of those columns and lane permutes, within
+// 2n (scales down to about 1/2) from two loads, the others by gathers.
+void HorizontalPass(const uint32_t* row, const uint32_t* next, int w, int32_t x, int32_t ux,
+                    int count, uint32_t* br, uint32_t* ga) {
+    const hn::ScalableTag<int32_t> di;
+    const hn::RebindToUnsigned<decltype(di)> du;
+    const hn::Repartition<int16_t, decltype(du)> d16;
+    const int n = static_cast<int>(hn::Lanes(di));
+    auto wrap = [](int32_t a, int64_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
+    const auto lane = hn::Iota(di, 0);
+    auto vx = hn::Add(hn::Set(di, x), hn::Mul(lane, hn::Set(di, ux)));
+    const auto stepX = hn::Set(di, wrap(0, int64_t(ux) * n));
+    const int32_t lastLaneX = wrap(0, int64_t(ux) * (n - 1));
+    const auto zero = hn::Zero(di), one = hn::Set(di, 1), lastX = hn::Set(di, w - 1);
+    const auto weightMask = hn::Set(di, 127);
+    const bool windows = n >= 4 && w >= 2 * n;
+
+    for (int i = 0; i < count; i += n) {
+        const int32_t x2 = wrap(x, lastLaneX);
+        const int left = std::clamp(std::min(x, x2) >> 16, 0, w - 1);
+        const int right = std::clamp((std::max(x, x2) >> 16) + 1, 0, w - 1);
+        x = wrap(x, int64_t(ux) * n);
+        const auto ix = hn::ShiftRight<16>(vx);
+        const auto wx = hn::BitCast(du, hn::And(hn::ShiftRight<9>(vx), weightMask));
+        vx = hn::Add(vx, stepX);
+        const auto c0 = hn::Min(hn::Max(ix, zero), lastX);
+        const auto c1 = hn::Min(hn::Max(hn::Add(ix, one), zero), lastX);
+        hn::Vec<decltype(du)> t0, t1;
+        // The source row below, which the next destination rows read (the picture is seldom in
+        // the cache: most of this pass is waiting for it).
+        hwy::Prefetch(next + right);
+        const int window = windows ? std::min(left, w - 2 * n) : -1;
+        if (right - left < n && left <= w - n) {
+            // Within one vector of columns (an upscale): one load, one permute each.
+            const auto start = hn::Set(di, left);
+            const auto columns = hn::LoadU(du, row + left);
+            t0 = hn::TableLookupLanes(columns, hn::IndicesFromVec(du, hn::Sub(c0, start)));
+            t1 = hn::TableLookupLanes(columns, hn::IndicesFromVec(du, hn::Sub(c1, start)));
+        } else if (window >= 0 && right - window < 2 * n) {
+            const auto start = hn::Set(di, window);
+            t0 = FromWindow(du, row + window, hn::Sub(c0, start));
+            t1 = FromWindow(du, row + window, hn::Sub(c1, start));
+        } else {
+            t0 = hn::GatherIndex(du, row, c0);
+            t1 = hn::GatherIndex(du, row, c1);
+        }
+        const auto wx16 = hn::BitCast(d16, hn::Or(wx, hn::ShiftLeft<16>(wx)));
+        const auto hbr = LerpX(EvenBytes(d16, t0), EvenBytes(d16, t1), wx16);
+        const auto hga = LerpX(EvenBytes(d16, hn::ShiftRight<8>(t0)),
+                               EvenBytes(d16, hn::ShiftRight<8>(t1)), wx16);
+        hn::StoreU(hn::BitCast(du, hbr), du, br + i);
+        hn::StoreU(hn::BitCast(du, hga), du, ga + i);
+    }
+}
+
+// The destination row from the horizontal steps of its two source rows and its weight wy.
+void VerticalPass(const uint32_t* brTop, const uint32_t* gaTop, const uint32_t* brBottom,
+                  const uint32_t* gaBottom, uint32_t wy, int count, uint32_t* out) {
+    const hn::ScalableTag<uint32_t> du;
+    const hn::Repartition<int16_t, decltype(du)> d16;
+    const int n = static_cast<int>(hn::Lanes(du));
+    const auto wy16 = hn::Set(d16, int16_t(wy));
+    for (int i = 0; i < count; i += n) {
+        const auto vbr = LerpY(d16, hn::BitCast(d16, hn::LoadU(du, brTop + i)),
+                               hn::BitCast(d16, hn::LoadU(du, brBottom + i)), wy16);
+        const auto vga = LerpY(d16, hn::BitCast(d16, hn::LoadU(du, gaTop + i)),
+                               hn::BitCast(d16, hn::LoadU(du, gaBottom + i)), wy16);
+        const auto px = hn::Or(hn::BitCast(du, vbr), hn::ShiftLeft<8>(hn::BitCast(du, vga)));
+        if (count - i >= n) {
+            hn::StoreU(px, du, out + i);
+        } else {
+            hn::BlendedStore(px, hn::FirstN(du, size_t(count - i)), du, out + i);
+        }
+    }
+}
+
 #endif  // HWY_TARGET == HWY_SCALAR
 
 int64_t Target() { return HWY_TARGET; }
@@ -260,6 +365,8 @@ HWY_AFTER_NAMESPACE();
 namespace eng::affine {
 
 HWY_EXPORT(FetchFixed);
+HWY_EXPORT(HorizontalPass);
+HWY_EXPORT(VerticalPass);
 HWY_EXPORT(Target);
 
 namespace {
@@ -285,19 +392,18 @@ uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_
     return out;
 }
 
-}  // namespace
-
-bool handles(const Picture& p, const Matrix m, int width, int height) {
+// The checks that both samplers share: sizes pixman draws, and source points well inside its
+// 16.16 range.
+bool drawable(const Picture& p, const Matrix m, int width, int height) {
     // pixman gives up on pictures of 32767 pixels a side and beyond; the sampler multiplies rows
     // by the stride in 32 bits.
     constexpr int kMaxSide = 0x7fff;
     if (p.width <= 0 || p.height <= 0 || p.width >= kMaxSide || p.height >= kMaxSide ||
         p.stride >= kMaxSide || width <= 0 || height <= 0)
         return false;
-    // pixman's compute_image_info: FAST_PATH_SCALE_TRANSFORM, and bilinear taken as nearest when
-    // every entry is whole and the columns' sums are odd.
+    // pixman's compute_image_info: bilinear taken as nearest when every entry is whole and the
+    // columns' sums are odd.
     constexpr int32_t kOne = 1 << 16;
-    if (m[1] == 0 && m[3] == 0) return false;
     if (((m[0] | m[1] | m[2] | m[3] | m[4] | m[5]) & (kOne - 1)) == 0) return false;
     // Source points of the box grown by one pixel: every sample lies between these corners.
     // pixman composites while they stay within +-32768 pixels; half of that leaves a margin.
@@ -312,6 +418,19 @@ bool handles(const Picture& p, const Matrix m, int width, int height) {
     return true;
 }
 
+}  // namespace
+
+bool handles(const Picture& p, const Matrix m, int width, int height) {
+    // pixman's compute_image_info: FAST_PATH_SCALE_TRANSFORM.
+    if (m[1] == 0 && m[3] == 0) return false;
+    return drawable(p, m, width, height);
+}
+
+bool handlesScaled(const Picture& p, const Matrix m, int width, int height) {
+    if (m[1] != 0 || m[3] != 0 || m[0] == 0 || m[4] == 0) return false;
+    return drawable(p, m, width, height);
+}
+
 void fetchSpan(const Picture& p, const Matrix m, int x, int y, int count, uint32_t* out) {
     if (count <= 0) return;
     int32_t sx, sy;
@@ -323,6 +442,57 @@ void fetchSpanReference(const Picture& p, const Matrix m, int x, int y, int coun
     int32_t sx, sy;
     samplePoint(m, x, y, &sx, &sy);
     detail::fetchFixed(p, sx - kHalf, sy - kHalf, m[0], m[3], count, out);
+}
+
+void ScaledRows::start(const Picture& p, const Matrix m, int x, int count) {
+    picture_ = p;
+    std::copy(m, m + 6, m_);
+    x_ = x;
+    count_ = std::max(count, 0);
+    int32_t sx, sy;
+    samplePoint(m, x, 0, &sx, &sy);  // m[1] == 0: the same for every row
+    x1_ = sx - kHalf;
+    // Room for whole vectors of the widest target past the end.
+    static_assert(kMaxLanes * 4 >= HWY_MAX_BYTES);
+    const size_t size = 2 * (size_t(count_) + kMaxLanes);
+    for (std::vector<uint32_t>& line : lines_)
+        if (line.size() < size) line.resize(size);
+    row_[0] = row_[1] = -1;
+}
+
+void ScaledRows::fetch(int y, uint32_t* out) {
+    if (count_ == 0) return;
+    int32_t sx, sy;
+    samplePoint(m_, x_, y, &sx, &sy);
+    const int32_t y1 = sy - kHalf;
+    const int h = picture_.height;
+    const int top = std::clamp(y1 >> 16, 0, h - 1), bottom = std::clamp((y1 >> 16) + 1, 0, h - 1);
+    const size_t half = size_t(count_) + kMaxLanes;
+    // The line holding source row r, made in the one not holding `keep` when neither holds it.
+    auto line = [&](int r, int keep) -> const uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (row_[k] == r) return lines_[k].data();
+        const int k = row_[0] == keep ? 1 : 0;
+        row_[k] = r;
+        uint32_t* br = lines_[k].data();
+        const uint32_t* pixels = picture_.pixels + size_t(r) * size_t(picture_.stride);
+        const int below = std::min(r + 1, h - 1) - r;
+        HWY_DYNAMIC_DISPATCH(HorizontalPass)
+        (pixels, pixels + below * picture_.stride, picture_.width, x1_, m_[0], count_, br,
+         br + half);
+        return br;
+    };
+    const uint32_t* upper = line(top, bottom);
+    const uint32_t* lower = line(bottom, top);
+    HWY_DYNAMIC_DISPATCH(VerticalPass)
+    (upper, upper + half, lower, lower + half, uint32_t(y1 >> 9) & 127u, count_, out);
+}
+
+void fetchScaledSpanReference(const Picture& p, const Matrix m, int x, int y, int count,
+                              uint32_t* out) {
+    int32_t sx, sy;
+    samplePoint(m, x, y, &sx, &sy);
+    detail::fetchPadRow(p, sx - kHalf, sy - kHalf, m[0], count, out);
 }
 
 void detail::fetchFixed(const Picture& p, int32_t x1, int32_t y1, int32_t ux, int32_t uy, int count,
@@ -341,6 +511,48 @@ void detail::fetchFixed(const Picture& p, int32_t x1, int32_t y1, int32_t ux, in
         x1 = static_cast<int32_t>(static_cast<uint32_t>(x1) + static_cast<uint32_t>(ux));
         y1 = static_cast<int32_t>(static_cast<uint32_t>(y1) + static_cast<uint32_t>(uy));
     }
+}
+
+void detail::fetchPadRow(const Picture& p, int32_t x1, int32_t y1, int32_t ux, int count,
+                         uint32_t* out) {
+    const int v = std::clamp(y1 >> 16, 0, p.height - 1);
+    const int v1 = std::clamp((y1 >> 16) + 1, 0, p.height - 1);
+    const uint32_t* upper = p.pixels + size_t(v) * size_t(p.stride);
+    const uint32_t* lower = p.pixels + size_t(v1) * size_t(p.stride);
+    const uint32_t wy = (y1 >> 9) & 127;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t wx = (x1 >> 9) & 127;
+        const int u = std::clamp(x1 >> 16, 0, p.width - 1);
+        const int u1 = std::clamp((x1 >> 16) + 1, 0, p.width - 1);
+        out[i] = interpolate(upper[u], upper[u1], lower[u], lower[u1], wx * 2, wy * 2);
+        x1 = static_cast<int32_t>(static_cast<uint32_t>(x1) + static_cast<uint32_t>(ux));
+    }
+}
+
+void detail::horizontalPass(const uint32_t* row, int w, int32_t x1, int32_t ux, int count,
+                            uint32_t* br, uint32_t* ga) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t wx = (x1 >> 9) & 127;
+        const uint32_t t0 = row[std::clamp(x1 >> 16, 0, w - 1)];
+        const uint32_t t1 = row[std::clamp((x1 >> 16) + 1, 0, w - 1)];
+        auto lerp = [&](int shift) {
+            const uint32_t c0 = t0 >> shift & 0xff, c1 = t1 >> shift & 0xff;
+            return c0 * (128 - wx) + c1 * wx;
+        };
+        br[i] = lerp(0) | lerp(16) << 16;
+        ga[i] = lerp(8) | lerp(24) << 16;
+        x1 = static_cast<int32_t>(static_cast<uint32_t>(x1) + static_cast<uint32_t>(ux));
+    }
+}
+
+void detail::verticalPass(const uint32_t* brTop, const uint32_t* gaTop, const uint32_t* brBottom,
+                          const uint32_t* gaBottom, uint32_t wy, int count, uint32_t* out) {
+    auto lerp = [wy](uint32_t top, uint32_t bottom) {
+        return ((top & 0xffff) * (128 - wy) + (bottom & 0xffff) * wy) >> 14 |
+               ((top >> 16) * (128 - wy) + (bottom >> 16) * wy) >> 14 << 16;
+    };
+    for (int i = 0; i < count; ++i)
+        out[i] = lerp(brTop[i], brBottom[i]) | lerp(gaTop[i], gaBottom[i]) << 8;
 }
 
 const char* targetName() { return hwy::TargetName(HWY_DYNAMIC_DISPATCH(Target)()); }

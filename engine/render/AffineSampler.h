@@ -11,7 +11,9 @@
 // Pure functions: no state, safe from any number of threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace eng::affine {
 
@@ -40,6 +42,39 @@ bool handles(const Picture& picture, const Matrix m, int width, int height);
 void fetchSpan(const Picture& picture, const Matrix m, int x, int y, int count, uint32_t* out);
 void fetchSpanReference(const Picture& picture, const Matrix m, int x, int y, int count,
                         uint32_t* out);
+
+// Axis-aligned scales (m[1] == m[3] == 0, either entry negative for a mirror) with the picture's
+// edge pixels repeated outwards (PIXMAN_REPEAT_PAD): what pixman 0.42 draws for a scaled
+// a8r8g8b8 picture through its SSE2 scaled-bilinear paths, its SSSE3 bilinear fetcher and its
+// affine pad fetcher, which all evaluate the same bilinear sum of the clamped neighbours exactly
+// (the same 7-bit weights, truncated). handlesScaled is false for any other matrix, for whole
+// entries (pixman may sample nearest) and near the limits of the 16.16 range.
+bool handlesScaled(const Picture& picture, const Matrix m, int width, int height);
+
+// A box of such a draw, a row at a time: row y's pixel i is the picture sampled at the centre
+// of destination pixel (x + i, y). An upscale reads each source row for more than one
+// destination row, so the horizontal step of the last two source rows is kept for the next
+// row. Requires handlesScaled() for a box holding every row fetched. Its buffers grow to the
+// widest span and are kept: one per thread, reused from draw to draw.
+class ScaledRows {
+  public:
+    void start(const Picture& picture, const Matrix m, int x, int count);
+    void fetch(int y, uint32_t* out);
+
+  private:
+    static constexpr size_t kMaxLanes = 64;  // 32-bit lanes of the widest Highway vector
+    Picture picture_;
+    int32_t m_[6] = {};
+    int x_ = 0, count_ = 0;
+    int32_t x1_ = 0;  // the first sample point's x less half a pixel, 16.16
+    // Per source row: the horizontal steps of blue and red, then of green and alpha.
+    std::vector<uint32_t> lines_[2];
+    int row_[2] = {-1, -1};  // the source row each line holds
+};
+
+// Row y of such a box in plain scalar code: the reference.
+void fetchScaledSpanReference(const Picture& picture, const Matrix m, int x, int y, int count,
+                              uint32_t* out);
 
 // The Highway target fetchSpan runs with now ("AVX3", "AVX2", "NEON", "EMU128", ...).
 const char* targetName();

@@ -467,11 +467,13 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
     } else {
         int32_t matrix[6];
         if (!g.inverseFrom(box, matrix)) return;
-        if (g.kind == Geometry::Rotated && fastSampler_) {
+        if (fastSampler_ && g.kind != Geometry::Nearest) {
             const affine::Picture picture{
                 src.data() + size_t(part.y0) * size_t(src.width()) + size_t(part.x0), src.width(),
                 part.width(), part.height()};
-            if (drawSampled(picture, matrix, g, clearFirst, passes, passCount)) return;
+            // Rotated: transparent outside the picture; scaled: its edges padded outwards.
+            const bool scaled = g.kind == Geometry::Scaled;
+            if (drawSampled(picture, matrix, g, scaled, clearFirst, passes, passCount)) return;
         }
         Image::View* view = src.sampledView(part.x0, part.y0, part.width(), part.height());
         if (!view) return;
@@ -499,9 +501,11 @@ void Canvas::drawImage(const Image& src, const Rect& srcRect, const Affine& srcT
 }
 
 bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6], const Geometry& g,
-                         bool clearFirst, const Pass* passes, int passCount) {
+                         bool scaled, bool clearFirst, const Pass* passes, int passCount) {
     const Box& box = g.footprint;
-    if (!affine::handles(picture, matrix, box.width(), box.height())) return false;
+    if (!(scaled ? affine::handlesScaled(picture, matrix, box.width(), box.height())
+                 : affine::handles(picture, matrix, box.width(), box.height())))
+        return false;
     // Strips of about 16 K pixels (64 KB, written and read back while in the cache), as wide as
     // the target so that one scratch image serves every draw.
     constexpr int kStripPixels = 1 << 14;
@@ -515,11 +519,26 @@ bool Canvas::drawSampled(const affine::Picture& picture, const int32_t matrix[6]
     const int x1 = std::min(box.x1, scissor_.x1) - box.x0;
     const int y0 = std::max(box.y0, scissor_.y0) - box.y0;
     const int y1 = std::min(box.y1, scissor_.y1) - box.y0;
+    if (scaled) scaledRows_.start(picture, matrix, x0, x1 - x0);
+    auto fetch = [&](int y, uint32_t* out) {
+        if (scaled) {
+            scaledRows_.fetch(y, out);
+        } else {
+            affine::fetchSpan(picture, matrix, x0, y, x1 - x0, out);
+        }
+    };
+    if (scaled && passCount == 1 && passes[0].op == PIXMAN_OP_SRC && !passes[0].mask) {
+        // A plain copy of a rectangle: sampled straight into the target.
+        uint32_t* pixels = target_->pixels_.data();
+        const size_t stride = size_t(target_->width());
+        for (int y = y0; y < y1 && x0 < x1; ++y)
+            fetch(y, pixels + size_t(box.y0 + y) * stride + size_t(box.x0 + x0));
+        return true;
+    }
     for (int y = y0; y < y1 && x0 < x1; y += rows) {
         const int n = std::min(rows, y1 - y);
         for (int r = 0; r < n; ++r)
-            affine::fetchSpan(picture, matrix, x0, y + r, x1 - x0,
-                              sampled_.bits.data() + size_t(r) * size_t(sampled_.width));
+            fetch(y + r, sampled_.bits.data() + size_t(r) * size_t(sampled_.width));
         for (int i = 0; i < passCount; ++i)
             pixman_image_composite32(pixman_op_t(passes[i].op), sampled_.image, passes[i].mask,
                                      targetImage_, 0, 0, 0, 0, box.x0 + x0, box.y0 + y, x1 - x0, n);

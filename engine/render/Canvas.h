@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/render/AffineSampler.h"
 #include "engine/render/Image.h"
 
 namespace eng {
-namespace affine {
-struct Picture;
-}
 
 // A GL-style blend function: result = src * srcFactor + dst * dstFactor, on premultiplied data.
 // Pairs that are a Porter-Duff operator map to it exactly. SrcAlpha as a source factor counts as
@@ -86,10 +84,10 @@ class Canvas {
     // copied instead of blended, a transparent one or opacity 0 skips the draw or becomes a plain
     // fill. On by default; tests turn them off to compare with the plain pixman path.
     void setShortcuts(bool on) { shortcuts_ = on; }
-    // Rotated, skewed and other non-axis-aligned draws sample their picture with the SIMD sampler
-    // of AffineSampler.h and blend with pixman's untransformed operators: the same pixels as
-    // pixman's own transformed composite, several times faster. On by default; off draws through
-    // pixman alone (the reference).
+    // Rotated, skewed and other non-axis-aligned draws, and axis-aligned scaled ones, sample their
+    // picture with the SIMD sampler of AffineSampler.h and blend with pixman's untransformed
+    // operators: the same pixels as pixman's own transformed composite, several times faster. On by
+    // default; off draws through pixman alone (the reference).
     void setFastSampler(bool on) { fastSampler_ = on; }
 
     // Half-open pixel box [x0, x1) x [y0, y1).
@@ -128,12 +126,13 @@ class Canvas {
         int op;
         pixman_image* mask;
     };
-    // A rotated draw through the sampler: the footprint cleared first if asked, then each strip
-    // of it sampled into sampled_ and the passes run with that as an untransformed source. False,
-    // with nothing drawn, where the sampler does not apply (see affine::handles) or without
-    // memory; pixman draws it then.
+    // A rotated or (`scaled`) an axis-aligned scaled draw through the sampler: the footprint
+    // cleared first if asked, then each strip of it sampled into sampled_ and the passes run with
+    // that as an untransformed source (a lone plain copy samples into the target itself). False,
+    // with nothing drawn, where the sampler does not apply (see affine::handles and
+    // handlesScaled) or without memory; pixman draws it then.
     bool drawSampled(const affine::Picture& picture, const int32_t matrix[6], const Geometry& g,
-                     bool clearFirst, const Pass* passes, int passCount);
+                     bool scaled, bool clearFirst, const Pass* passes, int passCount);
     void releaseTarget();
     // Canvases drawing bands of one target on several threads find it already marked.
     void markTargetWritten() {
@@ -151,6 +150,7 @@ class Canvas {
     bool hasClip_ = false;
     bool shortcuts_ = true;
     bool fastSampler_ = true;
+    affine::ScaledRows scaledRows_;  // the scaled draws' row buffers
 
     std::array<pixman_image*, 256> opacityMasks_{};
     // 1 x 1 repeating images whose pixel is rewritten before each use (pixman treats them as
