@@ -128,10 +128,14 @@ describe("on a server with the isolation headers", () => {
     const info = await evaluate(game, () => ({
       isolated: crossOriginIsolated, variant: frostella.variant, threads: frostella.threads,
       frames: frostella.frames(), storage: frostella.storage,
+      cores: navigator.hardwareConcurrency,
     }));
     assert.deepEqual(info, { isolated: true, variant: "mt", threads: info.threads, frames: 0,
-                             storage: "indexeddb" });
-    assert.ok(info.threads >= 1 && info.threads <= 4, `threads ${info.threads}`);
+                             storage: "indexeddb", cores: info.cores });
+    // With two cores or more the frame is drawn in bands, never in more than the pool's workers.
+    const pool = Math.min(4, info.cores);
+    assert.ok(info.threads >= Math.min(2, pool) && info.threads <= pool,
+              `threads ${info.threads} on ${info.cores} cores`);
   });
 
   let audioAtStart, audioAfterFirstTouch;
