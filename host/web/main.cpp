@@ -49,11 +49,13 @@ uint64_t number(const char* text, uint64_t def) {
 }
 
 // The page's pool of workers: one decodes pictures, one saves pictures, the rest draw bands
-// beside the main thread; with one or none the main thread does what has no worker.
+// beside the main thread. With two, one draws a band and one decodes: the frame is drawn every
+// time, a look saved seldom, so the saver takes a slot when one is free and else saves on the
+// main thread. With one or none the main thread does what has no worker.
 void shareWorkers(int workers) {
     eng::WorkerSlots::setLimit(std::max(0, workers));
     eng::PictureCache::get().setMaxWorkers(1);
-    renderThreads = std::max(1, workers - 1);
+    renderThreads = workers < 2 ? 1 : std::max(2, workers - 1);
     eng::Director::RenderSettings s;
     s.threads = renderThreads;
     eng::Director::get().setRenderSettings(s);

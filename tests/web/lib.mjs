@@ -309,6 +309,19 @@ export function playNative(scriptFile, dir, { seed = 1 } = {}) {
   return r.stdout + r.stderr;
 }
 
+// The page's canvas as {width, height, rgba}: what the player sees.
+export async function canvasPixels(game) {
+  const { width, height, b64 } = await evaluate(game, () => {
+    const c = document.querySelector("canvas");
+    const px = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < px.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, px.subarray(i, i + 0x8000));
+    return { width: c.width, height: c.height, b64: btoa(s) };
+  });
+  return { width, height, rgba: Buffer.from(b64, "base64") };
+}
+
 // ---- PNG ----
 
 // {width, height, rgba} of an 8-bit RGB or RGBA, non-interlaced PNG (what the game writes).

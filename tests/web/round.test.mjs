@@ -14,8 +14,8 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
-  decodePng, evaluate, goto, launchBrowser, openGame, parseScript, pixelDifference, play, playNative,
-  reload, root, shot, siteDir, startServer, tempDir,
+  canvasPixels, decodePng, evaluate, goto, launchBrowser, openGame, parseScript, pixelDifference,
+  play, playNative, reload, root, shot, siteDir, startServer, tempDir,
 } from "./lib.mjs";
 
 const roundFile = path.join(root, "tests/web/round.script");
@@ -36,12 +36,18 @@ after(() => {
 
 const nativeFile = (name) => fs.readFileSync(path.join(native, name));
 
-// Compares every shot, state and dump of a play with the native run's file of the same name.
-function compareWithNative(results) {
+// Compares every shot, state and dump of a play with the native run's file of the same name, and
+// each shot with the game's canvas.
+function compareWithNative(game, results) {
   return async (c, value) => {
     const want = nativeFile(c.text);
     if (c.cmd === "shot") {
-      const why = pixelDifference(value, want);
+      // The canvas holds the frame too: the changed rectangles reached it, converted exactly.
+      const seen = await canvasPixels(game), frame = decodePng(value);
+      const onCanvas = seen.width === frame.width && seen.height === frame.height &&
+                       Buffer.compare(seen.rgba, frame.rgba) === 0;
+      const why = pixelDifference(value, want) ||
+                  (onCanvas ? null : "the page's canvas differs from the frame");
       if (why) {
         fs.writeFileSync(path.join(native, `web-${c.text}`), value);
         keepNative = true;
@@ -128,16 +134,20 @@ describe("on a server with the isolation headers", () => {
     const info = await evaluate(game, () => ({
       isolated: crossOriginIsolated, variant: frostella.variant, threads: frostella.threads,
       frames: frostella.frames(), storage: frostella.storage,
+      cores: navigator.hardwareConcurrency,
     }));
     assert.deepEqual(info, { isolated: true, variant: "mt", threads: info.threads, frames: 0,
-                             storage: "indexeddb" });
-    assert.ok(info.threads >= 1 && info.threads <= 4, `threads ${info.threads}`);
+                             storage: "indexeddb", cores: info.cores });
+    // With two cores or more the frame is drawn in bands, never in more than the pool's workers.
+    const pool = Math.min(4, info.cores);
+    assert.ok(info.threads >= Math.min(2, pool) && info.threads <= pool,
+              `threads ${info.threads} on ${info.cores} cores`);
   });
 
   let audioAtStart, audioAfterFirstTouch;
   test("a whole round by touch equals the native run, its share downloads the look", async () => {
     const results = [];
-    const compare = compareWithNative(results);
+    const compare = compareWithNative(game, results);
     audioAtStart = await audio(game);
     await play(game, round.slice(0, firstTap + 1), compare);
     audioAfterFirstTouch = await waitFor("the AudioContext to run after the first touch",
@@ -231,7 +241,7 @@ describe("on a plain static server", () => {
     assert.deepEqual(info, { isolated: false, variant: "st", threads: 1 });
     const hub = round.findIndex((c) => c.cmd === "shot" && c.text === "hub.png");
     const results = [];
-    await play(game, round.slice(0, hub + 1), compareWithNative(results));
+    await play(game, round.slice(0, hub + 1), compareWithNative(game, results));
     assertNoShotDiffers(results, 2);
     assert.deepEqual(consoleErrors(game), []);
   });

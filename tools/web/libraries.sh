@@ -159,13 +159,54 @@ web_build_libraries() {
       seed=mixer-mt
     done
   }
+  # pixman's SSE2 and SSSE3 paths, compiled to SIMD128 through emscripten's SSE headers (the
+  # game is built with -msimd128, so every browser that loads it has SIMD128). pixman asks cpuid
+  # which paths the processor has: wasm has no cpuid, its answer is fixed at build time. Its SSE
+  # sources include <mmintrin.h> without using MMX, a header emscripten does not have: an empty one.
+  pixman_for_wasm() {
+    patch -d "$s/pixman" -p1 --forward -s <<'EOP'
+--- a/pixman/pixman-x86.c
++++ b/pixman/pixman-x86.c
+@@ -77,6 +77,18 @@
+ #define _PIXMAN_X86_64							\
+     (defined(__amd64__) || defined(__x86_64__) || defined(_M_AMD64))
+ 
++#if defined (__EMSCRIPTEN__)
++
++/* WebAssembly has no cpuid: the SSE intrinsics are emscripten's, on SIMD128, which a module
++ * compiled with -msimd128 requires of every browser that loads it. */
++static cpu_features_t
++detect_cpu_features (void)
++{
++    return X86_MMX | X86_MMX_EXTENSIONS | X86_SSE | X86_SSE2 | X86_SSSE3;
++}
++
++#else
++
+ static pixman_bool_t
+ have_cpuid (void)
+ {
+@@ -204,6 +216,8 @@
+     return features;
+ }
+ 
++#endif /* __EMSCRIPTEN__ */
++
+ #endif
+ 
+ static pixman_bool_t
+EOP
+    mkdir -p "$b/pixman-include"
+    : >"$b/pixman-include/mmintrin.h"
+  }
   pixman() {
-    local v=$1 f=$web_library_cflags
+    local v=$1 f=$web_library_cflags simd="-msimd128 -I$b/pixman-include"
     [ "$v" = st ] && f=${f/-pthread/}
     mkdir -p "$b/pixman-$v"
-    (cd "$b/pixman-$v" && CFLAGS="$f" emconfigure "$s/pixman/configure" --host=wasm32-unknown-emscripten \
+    (cd "$b/pixman-$v" && CFLAGS="$f" SSE2_CFLAGS="$simd -msse2" SSSE3_CFLAGS="$simd -mssse3" \
+      emconfigure "$s/pixman/configure" --host=wasm32-unknown-emscripten \
       --prefix="$prefix/$v" --disable-shared --enable-static --disable-openmp --disable-gtk \
-      --disable-libpng --disable-timers >"$b/pixman-$v.log" 2>&1 &&
+      --disable-libpng --disable-timers --disable-mmx --enable-sse2 --enable-ssse3 >"$b/pixman-$v.log" 2>&1 &&
       emmake make -j"$jobs" -C pixman >>"$b/pixman-$v.log" 2>&1 &&
       emmake make -C pixman install >>"$b/pixman-$v.log" 2>&1 &&
       emmake make install-pkgconfigDATA >>"$b/pixman-$v.log" 2>&1) ||
@@ -183,6 +224,7 @@ web_build_libraries() {
       emmake make -j"$jobs" libz.a >>"$b/zlib.log" 2>&1 && emmake make install >>"$b/zlib.log" 2>&1 &&
       emmake make install prefix="$prefix/st" >>"$b/zlib.log" 2>&1) ||
       { echo "web: building zlib failed (log: $b/zlib.log)" >&2; exit 1; }
+    pixman_for_wasm
     pixman mt
     pixman st
     cmk png "$s/libpng1.6" both -DZLIB_INCLUDE_DIR="$prefix/mt/include" \

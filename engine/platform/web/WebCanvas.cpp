@@ -1,6 +1,7 @@
 #include "engine/platform/web/WebCanvas.h"
 
 #include <emscripten.h>
+#include <wasm_simd128.h>
 
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
@@ -56,11 +57,20 @@ void WebCanvas::upload(const Image& frame, const std::vector<Canvas::Box>& boxes
     const int w = frame.width(), h = frame.height();
     rgba_.resize(size_t(w) * size_t(h));
     // Premultiplied A R G B words to the canvas's straight R G B A bytes; the frame is opaque.
+    // Four pixels at a time (a whole frame of snow is 0.8 million of them), the rest one by one.
+    const v128_t opaque = wasm_u32x4_splat(0xff000000u);
     for (const Canvas::Box& b : boxes) {
         for (int y = b.y0; y < b.y1; ++y) {
             const uint32_t* src = frame.data() + size_t(y) * size_t(frame.stride() / 4);
             uint32_t* dst = rgba_.data() + size_t(y) * size_t(w);
-            for (int x = b.x0; x < b.x1; ++x) {
+            int x = b.x0;
+            for (; x + 4 <= b.x1; x += 4) {
+                const v128_t p = wasm_v128_load(src + x);
+                const v128_t q = wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
+                                                    14, 13, 12, 15);
+                wasm_v128_store(dst + x, wasm_v128_or(q, opaque));
+            }
+            for (; x < b.x1; ++x) {
                 const uint32_t p = src[x];
                 dst[x] = ((p >> 16) & 0xff) | (p & 0xff00) | ((p & 0xff) << 16) | 0xff000000u;
             }
