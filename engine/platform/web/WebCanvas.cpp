@@ -66,8 +66,8 @@ void WebCanvas::upload(const Image& frame, const std::vector<Canvas::Box>& boxes
             int x = b.x0;
             for (; x + 4 <= b.x1; x += 4) {
                 const v128_t p = wasm_v128_load(src + x);
-                const v128_t q = wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
-                                                    14, 13, 12, 15);
+                const v128_t q =
+                    wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
                 wasm_v128_store(dst + x, wasm_v128_or(q, opaque));
             }
             for (; x < b.x1; ++x) {
